@@ -1,0 +1,15 @@
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+// Subcommands register here as they are built.
+int main(int argc, char** argv) {
+    const std::map<std::string, std::function<int(int, char**)>> commands = {};
+    if (argc < 2 || !commands.count(argv[1])) {
+        std::fprintf(stderr, "usage: velmora-tool <command> [options]\n");
+        return 2;
+    }
+    return commands.at(argv[1])(argc - 1, argv + 1);
+}
