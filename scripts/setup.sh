@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev libzip-dev zlib1g-dev
   libfluidsynth-dev libjack-jackd2-dev fluidsynth timgm6mb-soundfont fluid-soundfont-gm
   libcpp-httplib-dev libssl-dev libbrotli-dev libsqlite3-dev sqlite3
-  libcairo2-dev
+  libcairo2-dev nlohmann-json3-dev
   fonts-paratype lilypond-fonts
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
