@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Tweens.h"
+
+namespace velmora {
+
+// Registry of the platform services the system runs on. The app's main installs the Qt ones;
+// tests install doubles (see ScopedPlatform). Using a service that is not installed aborts.
+class Platform {
+public:
+    struct Services {
+        Clock* clock = nullptr;
+        Http* http = nullptr;
+        Files* files = nullptr;
+        Device* device = nullptr;
+    };
+
+    // Installs the services (not owned) and builds the tween engine on the clock.
+    static void install(const Services& services);
+    static void uninstall();
+    static bool installed();
+
+    static Clock& clock();
+    static Tweens& tweens();
+    static Http& http();
+    static Files& files();
+    static Device& device();
+};
+
+} // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QSize>
+
+#include <chrono>
+
+namespace velmora::platform_config {
+
+using namespace std::chrono_literals;
+
+// Step of tween frames (about 60 per second).
+inline constexpr std::chrono::milliseconds kTweenFrame = 16ms;
+// Easing of a tween that names none.
+inline constexpr QEasingCurve::Type kDefaultEasing = QEasingCurve::OutQuad;
+// Shortest period of a repeating timer; a zero period would never let time move on.
+inline constexpr std::chrono::milliseconds kMinRepeatInterval = 1ms;
+// An HTTP transfer that stalls this long counts as a transport failure.
+inline constexpr std::chrono::milliseconds kHttpTransferTimeout = 30s;
+// The window the app opens with.
+inline constexpr QSize kDefaultWindowSize{1280, 800};
+// Folder under the storage root for temporary files.
+inline constexpr const char* kTempFolder = "tmp";
+
+} // namespace velmora::platform_config

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QGraphicsView>
+
+namespace velmora {
+
+class Stage;
+
+// The one window: shows the stage 1:1 from its top-left corner on black, without scroll bars
+// or scaling, and keeps the stage's size equal to its own.
+class StageView : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    explicit StageView(Stage& stage, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Stage& _stage;
+};
+
+} // namespace velmora

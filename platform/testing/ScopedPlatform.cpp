@@ -1,0 +1,14 @@
+#include "platform/testing/ScopedPlatform.h"
+
+namespace velmora {
+
+ScopedPlatform::ScopedPlatform() {
+    files = std::make_unique<Files>(storage.path(), clock);
+    Platform::install({&clock, &http, files.get(), &device});
+}
+
+ScopedPlatform::~ScopedPlatform() {
+    Platform::uninstall();
+}
+
+} // namespace velmora

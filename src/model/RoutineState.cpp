@@ -1,0 +1,11 @@
+#include "model/RoutineState.h"
+
+namespace velmora {
+
+void RoutineState::reset() {
+#define VELMORA_RESET_FIELD(type, name, initial) name = type(initial);
+    VELMORA_ROUTINE_STATE_FIELDS(VELMORA_RESET_FIELD)
+#undef VELMORA_RESET_FIELD
+}
+
+} // namespace velmora
