@@ -16,6 +16,7 @@ packages=(
   xvfb xauth
   espeak-ng lame sox
   wrk
+  python3
 )
 
 missing=()

@@ -1,0 +1,257 @@
+"""A routine description and the routine file and lesson-tree entry made from it."""
+
+from dataclasses import dataclass
+from fractions import Fraction
+from xml.sax.saxutils import escape, quoteattr
+
+from music import (FRET_SPAN, STANDARD_TUNING, STANDARD_TUNING_TEXT, RoutineError,
+                   check_played_length, divisions_for, fingering_search, flatten_notes,
+                   layout, midi_of, parse_music, runtime_seconds, set_stems,
+                   tuning_from_text)
+
+INSTRUMENT = "violin"
+MAX_NOTES = 1000  # the player numbers its note triggers 0 to 999
+
+
+@dataclass
+class Routine:
+    id: str
+    name: str
+    slug: str
+    music: str
+    bpm: int
+    time: str = "4/4"
+    fifths: int = 0
+    fretlimit: int = 8
+    minimum_easy_fret: int = 0
+    tuning: str = ""  # lesson-tree tuning text; "" = the file's own
+    invert_strings: bool = False
+    easy_offered: bool = False  # the file fingering differs from the lowest-position one
+
+
+@dataclass
+class Built:
+    routine: Routine
+    file: str
+    runtime: int
+    xml: str
+    easy: bool
+
+
+def build(routine, folder):
+    """Turns a description into its routine file; raises RoutineError on any fault."""
+    try:
+        return _build(routine, folder)
+    except RoutineError as error:
+        raise RoutineError(f"{routine.id} ({routine.name}): {error}") from None
+
+
+def _build(routine, folder):
+    if not routine.name.isascii():
+        raise RoutineError("names stay ASCII: the app reads files in the system character set")
+    beats, beat_type = (int(v) for v in routine.time.split("/"))
+    measures = parse_music(routine.music, beats, beat_type)
+    divisions = divisions_for(measures)
+    for events in measures:
+        for event in events:
+            check_played_length(event, divisions, beat_type)
+    file_fingering(routine, measures)
+    easy = easy_decision(routine, measures)
+    if easy != routine.easy_offered:
+        raise RoutineError(f"the easy fingering is {'' if easy else 'not '}offered, "
+                           f"easy_offered says {routine.easy_offered}")
+    if routine.tuning:
+        check_lesson_tuning(routine, measures)
+    fifths = routine.fifths
+    widths = layout(measures, fifths, divisions)
+    beat = Fraction(3, 2) if beat_type == 8 and beats % 3 == 0 else Fraction(4, beat_type)
+    set_stems(measures, beat)
+    count = sum(max(1, len(e.pitches)) for events in measures for e in events)
+    if count > MAX_NOTES:
+        raise RoutineError(f"{count} notes: the player numbers at most {MAX_NOTES}")
+    runtime = runtime_seconds(measures, divisions, beat_type, routine.bpm)
+    path = f"{INSTRUMENT}/{folder}/{routine.slug}.xml"
+    xml = routine_xml(routine, measures, widths, divisions, beats, beat_type)
+    return Built(routine, path, runtime, xml, easy)
+
+
+def file_fingering(routine, measures):
+    """The tablature's string and fret per note: the lowest-position place unless given."""
+    flat = flatten_notes(measures)
+    tuning = [midi_of(n) for n in STANDARD_TUNING]
+    lowest = fingering_search([(m, g) for _, _, m, g in flat], tuning, routine.fretlimit, 0)
+    for (event, pitch, midi, _), (string, fret) in zip(flat, lowest):
+        if pitch is None:
+            continue
+        if pitch.string:
+            string = pitch.string
+            fret = midi - tuning[string - 1]
+        if string < 1:
+            raise RoutineError(f"{pitch.name()} has no place within {routine.fretlimit} frets")
+        if not 0 <= fret < routine.fretlimit:
+            raise RoutineError(f"{pitch.name()} on string {string} needs fret {fret}, "
+                               f"outside 0 to {routine.fretlimit - 1}")
+        if tuning[string - 1] + fret != midi:
+            raise RoutineError(f"{pitch.name()} is not string {string} fret {fret}")
+        event.frets.append((string, fret))
+    for events in measures:
+        for event in events:
+            strings = [s for s, _ in event.frets]
+            if len(set(strings)) != len(strings):
+                raise RoutineError("two notes of a chord on one string")
+            frets = [f for _, f in event.frets]
+            if frets and max(frets) - min(frets) > FRET_SPAN:
+                raise RoutineError(f"a chord spans frets {frets}, wider than {FRET_SPAN}")
+
+
+def easy_decision(routine, measures):
+    """Whether the player offers its easy fingering, with easy mode switched on."""
+    if routine.tuning:
+        return False
+    flat = flatten_notes(measures)
+    tuning = [midi_of(n) for n in STANDARD_TUNING]
+    easy = fingering_search([(m, g) for _, _, m, g in flat], tuning, routine.fretlimit,
+                            routine.minimum_easy_fret)
+    file_pairs = [pair for events in measures for e in events for pair in e.frets]
+    sounding = [pair for (_, p, _, _), pair in zip(flat, easy) if p is not None]
+    if any(string == -1 for string, _ in sounding):
+        raise RoutineError("the easy search finds no place for some note")
+    return any(a != b for a, b in zip(sounding, file_pairs))
+
+
+def check_lesson_tuning(routine, measures):
+    """Under a lesson-tree tuning the player's search must place every note."""
+    if routine.tuning == STANDARD_TUNING_TEXT:
+        raise RoutineError("a lesson-tree tuning equal to the file's own changes nothing")
+    flat = flatten_notes(measures)
+    tuning = tuning_from_text(routine.tuning)
+    found = fingering_search([(m, g) for _, _, m, g in flat], tuning, routine.fretlimit,
+                             routine.minimum_easy_fret)
+    for (_, pitch, _, _), (string, _) in zip(flat, found):
+        if pitch is not None and string == -1:
+            raise RoutineError(f"{pitch.name()} has no place in {routine.tuning}")
+
+
+def routine_xml(routine, measures, widths, divisions, beats, beat_type):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<score-partwise version="3.1">',
+           f"  <work><work-title>{escape(routine.name)}</work-title></work>",
+           "  <part-list>",
+           '    <score-part id="P1"><part-name>Violin</part-name></score-part>',
+           '    <score-part id="P2"><part-name>Violin tablature</part-name></score-part>',
+           "  </part-list>"]
+    for part in ("P1", "P2"):
+        out.append(f'  <part id="{part}">')
+        for number, (events, width) in enumerate(zip(measures, widths), start=1):
+            out.append(f'    <measure number="{number}" width="{width}">')
+            if number == 1:
+                out += attributes_xml(part, routine.fifths, divisions, beats, beat_type)
+            for event in events:
+                out += event_xml(part, event, divisions)
+            if number == len(measures):
+                out.append('      <barline location="right"><bar-style>light-heavy'
+                           '</bar-style></barline>')
+            out.append("    </measure>")
+        out.append("  </part>")
+    out.append("</score-partwise>")
+    return "\n".join(out) + "\n"
+
+
+def attributes_xml(part, fifths, divisions, beats, beat_type):
+    out = ["      <attributes>", f"        <divisions>{divisions}</divisions>"]
+    if part == "P1":
+        out.append(f"        <key><fifths>{fifths}</fifths></key>")
+    out.append(f"        <time><beats>{beats}</beats><beat-type>{beat_type}</beat-type></time>")
+    if part == "P1":
+        out.append("        <clef><sign>G</sign><line>2</line></clef>")
+        out.append("      </attributes>")
+        return out
+    out.append("        <clef><sign>TAB</sign><line>5</line></clef>")
+    out.append("        <staff-details>")
+    out.append(f"          <staff-lines>{len(STANDARD_TUNING)}</staff-lines>")
+    for line, name in enumerate(reversed(STANDARD_TUNING), start=1):
+        step, octave = name[0], name[-1]
+        out.append(f'          <staff-tuning line="{line}"><tuning-step>{step}</tuning-step>'
+                   f"<tuning-octave>{octave}</tuning-octave></staff-tuning>")
+    out.append("        </staff-details>")
+    out.append("      </attributes>")
+    return out
+
+
+def event_xml(part, event, divisions):
+    duration = int(event.value * divisions)
+    if event.is_rest:
+        x = "" if event.measure_rest else f' default-x="{event.x}"'
+        rest = '<rest measure="yes"/>' if event.measure_rest else "<rest/>"
+        out = [f"      <note{x}>", f"        {rest}",
+               f"        <duration>{duration}</duration>", "        <voice>1</voice>"]
+        if event.type_name:
+            out.append(f"        <type>{event.type_name}</type>")
+        out += ["        <dot/>"] * event.dots
+        out += time_modification(event)
+        out.append("      </note>")
+        return out
+    out = []
+    for index, pitch in enumerate(event.pitches):
+        out.append(f'      <note default-x="{event.x}">')
+        if index > 0:
+            out.append("        <chord/>")
+        alter = f"<alter>{pitch.alter}</alter>" if pitch.alter else ""
+        out.append(f"        <pitch><step>{pitch.step}</step>{alter}"
+                   f"<octave>{pitch.octave}</octave></pitch>")
+        out.append(f"        <duration>{duration}</duration>")
+        if event.tie_stop:
+            out.append('        <tie type="stop"/>')
+        if event.tie_start:
+            out.append('        <tie type="start"/>')
+        out.append("        <voice>1</voice>")
+        out.append(f"        <type>{event.type_name}</type>")
+        out += ["        <dot/>"] * event.dots
+        out += time_modification(event)
+        notations = []
+        if event.tie_stop:
+            notations.append('<tied type="stop"/>')
+        if event.tie_start:
+            notations.append('<tied type="start"/>')
+        if part == "P1":
+            if event.stem:
+                out.append(f'        <stem default-y="{-event.stem_ends[index]}">'
+                           f"{event.stem}</stem>")
+            for number, text in event.beams:
+                out.append(f'        <beam number="{number}">{text}</beam>')
+        else:
+            string, fret = event.frets[index]
+            notations.append(f"<technical><string>{string}</string><fret>{fret}</fret>"
+                             "</technical>")
+        if notations:
+            out.append(f"        <notations>{''.join(notations)}</notations>")
+        out.append("      </note>")
+    return out
+
+
+def time_modification(event):
+    if not event.triplet:
+        return []
+    return ["        <time-modification><actual-notes>3</actual-notes>"
+            "<normal-notes>2</normal-notes></time-modification>"]
+
+
+def routine_element(built):
+    r = built.routine
+    attributes = [("id", r.id), ("name", r.name), ("file", built.file), ("bpm", str(r.bpm)),
+                  ("runtime", str(built.runtime)), ("instrument", INSTRUMENT),
+                  ("fretlimit", str(r.fretlimit)),
+                  ("minimumEasyFret", str(r.minimum_easy_fret))]
+    if r.tuning:
+        attributes.append(("tuning", r.tuning))
+    if r.invert_strings:
+        attributes.append(("invertStrings", "1"))
+    text = " ".join(f"{k}={quoteattr(v)}" for k, v in attributes)
+    return f"    <routine {text}/>"
+
+
+def lesson_xml(lesson_id, name, built_routines):
+    lines = [f"  <lesson id={quoteattr(lesson_id)} name={quoteattr(name)}>"]
+    lines += [routine_element(b) for b in built_routines]
+    lines.append("  </lesson>")
+    return lines

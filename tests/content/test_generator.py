@@ -1,0 +1,141 @@
+"""Tests of the content generator: fingering, timing and the faults it must refuse."""
+
+import os
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+GENERATOR = Path(os.environ.get("VELMORA_CONTENT_GENERATOR",
+                                Path(__file__).resolve().parents[2] / "content" / "generator"))
+sys.path.insert(0, str(GENERATOR))
+
+from music import (RoutineError, fingering_search, midi_of, mml_ticks,  # noqa: E402
+                   parse_music, runtime_seconds, tuning_from_text)
+from routine import Routine, build  # noqa: E402
+from validate import check_score  # noqa: E402
+
+VIOLIN = [midi_of(n) for n in ("E5", "A4", "D4", "G3")]
+
+
+def search(names, minimum=0, fretlimit=24, tuning=VIOLIN):
+    notes = [(midi_of(n) if n else None, g) for n, g in names]
+    return fingering_search(notes, tuning, fretlimit, minimum)
+
+
+class FingeringSearch(unittest.TestCase):
+    def test_single_notes(self):
+        cases = [  # (note, minimum fret, expected (string, fret))
+            ("A4", 0, (2, 0)), ("B4", 0, (2, 2)), ("A4", 5, (3, 7)), ("G3", 0, (4, 0)),
+            ("E5", 0, (1, 0)), ("B5", 0, (1, 7)), ("G4", 5, (3, 5)), ("F#3", 0, (-1, -1)),
+        ]
+        for name, minimum, expected in cases:
+            with self.subTest(note=name, minimum=minimum):
+                self.assertEqual(search([(name, 0)], minimum), [expected])
+
+    def test_chord_moves_first_note_when_second_finds_no_place_within_span(self):
+        self.assertEqual(search([("A4", 1), ("D5", 1)]), [(3, 7), (2, 5)])
+
+    def test_chord_notes_take_distinct_strings(self):
+        self.assertEqual(search([("D4", 1), ("A4", 1)]), [(3, 0), (2, 0)])
+
+    def test_open_string_counts_as_fret_zero_in_the_span(self):
+        # F#4 on the D string (fret 4) beside the open A spans 4 frets: no placement.
+        result = search([("F#4", 1), ("A4", 1)], fretlimit=8)
+        self.assertIn((-1, -1), result)
+
+    def test_rests_are_skipped(self):
+        self.assertEqual(search([(None, 0), ("D4", 0)]), [(-1, -1), (3, 0)])
+
+    def test_cross_tuning(self):
+        aeae = tuning_from_text("A3-E4-A4-E5")
+        self.assertEqual(search([("A3", 0), ("E4", 0)], tuning=aeae), [(4, 0), (3, 0)])
+
+
+class PlayedLength(unittest.TestCase):
+    def test_sequence_lengths_follow_the_players_value_rule(self):
+        cases = [  # (units, divisions, beat type, ticks)
+            (4, 4, 4, 480), (2, 4, 4, 240), (8, 4, 4, 960), (6, 4, 4, 720), (3, 4, 4, 360),
+            (1, 3, 4, 160), (1, 2, 8, 120), (3, 2, 8, 360), (3, 1, 4, 1440),
+        ]
+        for units, divisions, beat_type, ticks in cases:
+            with self.subTest(units=units, divisions=divisions, beat_type=beat_type):
+                self.assertEqual(mml_ticks(units, divisions, beat_type), ticks)
+
+    def test_runtime_counts_the_leading_quarter_rest(self):
+        # 119 quarter notes plus the leading rest are 120 beats: 60 s at 120 bpm.
+        measures = parse_music(" | ".join(["C4 C4 C4 C4"] * 29 + ["C4 C4 C4:h"]), 4, 4)
+        self.assertEqual(runtime_seconds(measures, 1, 4, 120), 60)
+
+
+class Refusals(unittest.TestCase):
+    def assertRefused(self, fragment, **fields):
+        routine = Routine("t1", "Test", "test", fields.pop("music"), 60, **fields)
+        with self.assertRaises(RoutineError) as caught:
+            build(routine, "tests")
+        self.assertIn(fragment, str(caught.exception))
+
+    def test_faulty_descriptions(self):
+        cases = [
+            ("lasts", dict(music="A4:q A4 A4 | A4:w")),
+            ("lasts", dict(music="A4:q A4 A4 A4 A4", time="3/4")),
+            ("same pitch", dict(music="A4:h~ B4 | A4:w")),
+            ("needs fret", dict(music="A4/1:w")),
+            ("outside 0 to 7", dict(music="E5/3:w")),
+            ("no place", dict(music="F#3:w")),
+            ("spans frets", dict(music="F#4/3+A4:w")),
+            ("one string", dict(music="A4/2+E5/2:w")),
+            ("fingering is offered", dict(music="A4/3:w")),
+            ("is not offered", dict(music="A4:w", easy_offered=True)),
+            ("no place in", dict(music="G3:w", tuning="A3-E4-A4-E5")),
+            ("ASCII", dict(music="A4:w", name_override=True)),
+        ]
+        for fragment, fields in cases:
+            with self.subTest(fragment=fragment, music=fields["music"]):
+                if fields.pop("name_override", False):
+                    routine = Routine("t1", "Fr\u00e8re", "test", fields["music"], 60)
+                    with self.assertRaises(RoutineError):
+                        build(routine, "tests")
+                    continue
+                self.assertRefused(fragment, **fields)
+
+
+class FileChecks(unittest.TestCase):
+    def built_score(self, music, **fields):
+        routine = Routine("t1", "Test", "test", music, 60, **fields)
+        return ET.fromstring(build(routine, "tests").xml)
+
+    def test_generated_file_passes_and_layout_runs_left_to_right(self):
+        score = self.built_score("D4:e E4 F#4 G4 A4:h | D4+A4:w", fifths=2)
+        facts, problems = check_score(score, 8)
+        self.assertEqual(problems, [])
+        xs = [int(n.get("default-x")) for n in score.find("part").find("measure").findall("note")]
+        self.assertEqual(xs, sorted(xs))
+
+    def test_wrong_fret_is_reported(self):
+        score = self.built_score("A4:w")
+        fret = score.findall("part")[1].find(".//fret")
+        fret.text = "2"
+        _, problems = check_score(score, 8)
+        self.assertTrue(any("does not sound A4" in p for p in problems), problems)
+
+    def test_missing_tablature_note_is_reported(self):
+        score = self.built_score("A4:h B4")
+        measure = score.findall("part")[1].find("measure")
+        measure.remove(measure.findall("note")[1])
+        _, problems = check_score(score, 8)
+        self.assertTrue(any("tablature notes" in p for p in problems), problems)
+
+    def test_beams_span_one_beat(self):
+        score = self.built_score("A4:e B4 C#5 D5 A4:s B4 C#5 D5 A4:q", fifths=2)
+        notes = score.find("part").find("measure").findall("note")
+        first = [n.find("beam[@number='1']").text for n in notes[:8]]
+        self.assertEqual(first, ["begin", "end", "begin", "end",
+                                 "begin", "continue", "continue", "end"])
+        self.assertEqual([n.find("beam[@number='2']").text for n in notes[4:8]],
+                         ["begin", "continue", "continue", "end"])
+        self.assertIsNone(notes[8].find("beam"))
+
+
+if __name__ == "__main__":
+    unittest.main()
