@@ -33,9 +33,9 @@ TYPE_NAMES = {"w": "whole", "h": "half", "q": "quarter", "e": "eighth", "s": "16
 # Layout, in score units (one unit is one pixel; staff lines are 8 apart).
 MEASURE_PAD = 14  # from a bar line to the first note of the measure
 DOT_ROOM = 5  # extra room after a dotted note
-CLEF_END = 34  # right edge of the clef, which the engraver places at x = 10
+CLEF_END = 34  # right edge of the G clef (20.5 wide, placed at x = 10), with room
 KEY_START = 36  # the engraver's x of the key signature
-KEY_ACCIDENTAL = 9  # width of one sharp or flat in the key signature
+KEY_ACCIDENTAL = 10  # room per sharp or flat in the key signature (a sharp is 8.8 wide)
 TIME_GAP = 16  # the engraver's gap before the time signature
 TIME_WIDTH = 14  # width of the time signature digits
 HEADER_GAP = 16  # from the time signature to the first note
