@@ -1,7 +1,10 @@
 """Tests of the content generator: fingering, timing and the faults it must refuse."""
 
 import os
+import contextlib
+import io
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
@@ -135,6 +138,60 @@ class FileChecks(unittest.TestCase):
         self.assertEqual([n.find("beam[@number='2']").text for n in notes[4:8]],
                          ["begin", "continue", "continue", "end"])
         self.assertIsNone(notes[8].find("beam"))
+
+    def test_measure_rest_fills_its_measure(self):
+        score = self.built_score("A4:w | R | A4:w", time="4/4")
+        _, problems = check_score(score, 8)
+        self.assertEqual(problems, [])
+        rest = score.find("part").findall("measure")[1].find("note")
+        self.assertEqual(rest.find("rest").get("measure"), "yes")
+        self.assertIsNone(rest.get("default-x"))
+        self.assertEqual(rest.findtext("duration"), "4")
+
+
+class CheckMode(unittest.TestCase):
+    """gen.py --check against a content folder written from the descriptions."""
+
+    def setUp(self):
+        import gen
+        self.gen = gen
+        self.folder = tempfile.TemporaryDirectory()
+        root = Path(self.folder.name)
+        self.saved = (gen.CONTENT, gen.SAMPLE, gen.UPDATE)
+        gen.CONTENT, gen.SAMPLE, gen.UPDATE = (root, root / "packs" / "sample",
+                                               root / "updates" / "violin")
+        self.files, _ = gen.expected_files()
+        with contextlib.redirect_stdout(io.StringIO()):
+            gen.write(self.files)
+
+    def tearDown(self):
+        self.gen.CONTENT, self.gen.SAMPLE, self.gen.UPDATE = self.saved
+        self.folder.cleanup()
+
+    def check(self):
+        errors = io.StringIO()
+        with contextlib.redirect_stderr(errors):
+            ok = self.gen.check(self.files)
+        return ok, errors.getvalue()
+
+    def test_fresh_files_pass(self):
+        self.assertEqual(self.check(), (True, ""))
+
+    def test_hand_edits_and_strays_are_reported(self):
+        cases = [
+            ("differs", lambda root: (root / "packs/sample/content.xml").write_text("<a/>")),
+            ("missing", lambda root: (root / "updates/violin/version.txt").unlink()),
+            ("not made by the generator",
+             lambda root: (root / "packs/sample/violin/extra.xml").write_text("<x/>")),
+        ]
+        for fragment, spoil in cases:
+            with self.subTest(fragment=fragment):
+                self.tearDown()
+                self.setUp()
+                spoil(self.gen.CONTENT)
+                ok, errors = self.check()
+                self.assertFalse(ok)
+                self.assertIn(fragment, errors)
 
 
 if __name__ == "__main__":
