@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Calendar.h"
+
+#include <optional>
+#include <string>
+
+namespace velmora::host {
+
+// The command line of velmora-host.
+struct HostOptions {
+    int port = -1;
+    std::string bind = "127.0.0.1";
+    std::string data;
+    std::string content;
+    std::string config;
+    std::string resources;
+    // A fixed "now" for every request (tests and demonstrations); the system clock otherwise.
+    std::optional<UnixTime> fixedTime;
+    bool help = false;
+};
+
+// Parses the arguments; no value and a message for a bad command line.
+std::optional<HostOptions> parseHostOptions(int argc, const char* const* argv, std::string& error);
+
+// The usage text.
+std::string hostUsage();
+
+} // namespace velmora::host

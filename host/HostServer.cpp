@@ -1,0 +1,325 @@
+#include "HostServer.h"
+
+#include "HostTunables.h"
+#include "TextUtil.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace velmora::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* TEXT = "text/plain; charset=utf-8";
+constexpr const char* HTML = "text/html; charset=utf-8";
+
+// The web pages and the paths they answer.
+const std::pair<const char*, const char*> PAGES[] = {
+    {"/", "index.html"},
+    {"/index.html", "index.html"},
+    {"/support.html", "support.html"},
+    {"/software-licence.html", "software-licence.html"},
+};
+
+QueryValue param(const httplib::Request& request, const char* key) {
+    if (!request.has_param(key)) {
+        return std::nullopt;
+    }
+    return request.get_param_value(key);
+}
+
+std::string paramText(const httplib::Request& request, const char* key) {
+    return request.has_param(key) ? request.get_param_value(key) : std::string();
+}
+
+std::string rawQuery(const httplib::Request& request) {
+    const auto mark = request.target.find('?');
+    return mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string utcNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return buffer;
+}
+
+void notFound(httplib::Response& response) {
+    response.status = 404;
+    response.set_content("Not found", TEXT);
+}
+
+} // namespace
+
+std::unique_ptr<HostServer> HostServer::create(const HostOptions& options, std::string& error) {
+    auto config = VariantConfig::load(options.config, error);
+    if (!config) {
+        return nullptr;
+    }
+    std::error_code ec;
+    fs::create_directories(options.data, ec);
+    if (!fs::is_directory(options.data, ec)) {
+        error = "cannot create the data folder " + options.data;
+        return nullptr;
+    }
+    auto store = LogStore::open((fs::path(options.data) / "velmora-host.sqlite").string(), error);
+    if (!store) {
+        return nullptr;
+    }
+    if (!fs::is_directory(options.content, ec)) {
+        error = "no content folder at " + options.content;
+        return nullptr;
+    }
+    std::unique_ptr<HostServer> server(
+        new HostServer(std::move(*config), std::move(store), options.content, options.fixedTime));
+    server->loadResources(options.resources);
+    server->installRoutes();
+    return server;
+}
+
+HostServer::HostServer(VariantConfig config, std::unique_ptr<LogStore> store, fs::path content,
+                       std::optional<UnixTime> fixedTime)
+    : _config(std::move(config)), _store(std::move(store)), _content(std::move(content)),
+      _reports(*_store), _fixedTime(fixedTime) {}
+
+void HostServer::loadResources(const fs::path& folder) {
+    for (const auto& [path, file] : PAGES) {
+        if (auto page = readFile(folder / "web" / file)) {
+            _pages[path] = *page;
+        } else {
+            std::fprintf(stderr, "velmora-host: no web page %s in %s\n", file,
+                         (folder / "web").c_str());
+        }
+    }
+    const std::string audio = "audio_introduction_" + _config.variant() + ".mp3";
+    if (auto bytes = readFile(folder / "media" / audio)) {
+        _media[audio] = *bytes;
+    } else {
+        std::fprintf(stderr, "velmora-host: no %s in %s\n", audio.c_str(),
+                     (folder / "media").c_str());
+    }
+}
+
+void HostServer::installRoutes() {
+    static const Route routes[] = {
+        {"/variant_system_v2/isalive.php", &HostServer::onAlive},
+        {"/variant_system_v2/software_configure_general.php", &HostServer::onGeneralConfig},
+        {"/variant_system_v2/product_configure_general.php", &HostServer::onSessionConfig},
+        {"/variant_system_v2/software_download_content.zip", &HostServer::onPackDownload},
+        {"/variant_system_v2/software_update.php", &HostServer::onUpdateCheck},
+        {R"(/variant_repository/([A-Za-z0-9_-]+)_update\.zip)", &HostServer::onUpdateArchive},
+        {"/variant_system_v2/software_log_routine.php", &HostServer::onPracticeLog},
+        {"/variant_system_v2/software_log_score.php", &HostServer::onScoreLog},
+        {"/variant_system_v2/software_log_rate.php", &HostServer::onRatingLog},
+        {"/variant_system_v2/software_email_collect.php", &HostServer::onEmailSignup},
+        {"/variant_system_v2/software_report_list.php", &HostServer::onReportList},
+        {"/variant_system_v2/software_report_generator.php", &HostServer::onReport},
+        {"/variant_images/(.*)", &HostServer::onReportImage},
+        {R"(/variant_media/audio_introduction_([A-Za-z0-9_-]+)\.mp3)",
+         &HostServer::onAudioIntroduction},
+        {R"(/|/index\.html|/support\.html|/software-licence\.html)", &HostServer::onWebPage},
+    };
+    for (const Route& route : routes) {
+        _server.Get(route.pattern,
+                    [this, handler = route.handler](const Request& request, Response& response) {
+                        (this->*handler)(request, response);
+                    });
+    }
+    _server.set_tcp_nodelay(true);
+    _server.set_keep_alive_max_count(KEEP_ALIVE_MAX_REQUESTS);
+    _server.set_keep_alive_timeout(KEEP_ALIVE_TIMEOUT.count());
+    _server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
+    _server.set_error_handler([](const Request&, Response& response) {
+        if (response.body.empty()) {
+            response.set_content(response.status == 404 ? "Not found" : "Bad request", TEXT);
+        }
+    });
+    _server.set_logger([](const Request& request, const Response& response) {
+        const std::string line = utcNow() + " " + escapeForLog(request.method) + " " +
+                                 escapeForLog(request.target) + " " +
+                                 std::to_string(response.status) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    });
+}
+
+int HostServer::bind(const std::string& address, int port) {
+    if (port == 0) {
+        return _server.bind_to_any_port(address);
+    }
+    return _server.bind_to_port(address, port) ? port : -1;
+}
+
+bool HostServer::listen() {
+    return _server.listen_after_bind();
+}
+
+void HostServer::stop() {
+    _server.stop();
+}
+
+UnixTime HostServer::now() const {
+    if (_fixedTime) {
+        return *_fixedTime;
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool HostServer::isOwnVariant(const Request& request) const {
+    return paramText(request, "software_variant") == _config.variant();
+}
+
+void HostServer::onAlive(const Request&, Response& response) {
+    response.set_content("true", TEXT);
+}
+
+void HostServer::onGeneralConfig(const Request& request, Response& response) {
+    if (!isOwnVariant(request)) {
+        return notFound(response);
+    }
+    response.set_content(_config.generalAnswer(), TEXT);
+}
+
+void HostServer::onSessionConfig(const Request& request, Response& response) {
+    if (!isOwnVariant(request)) {
+        return notFound(response);
+    }
+    response.set_content(_config.sessionAnswer(), "application/json; charset=utf-8");
+}
+
+void HostServer::onPackDownload(const Request& request, Response& response) {
+    std::string error;
+    const auto archive = _content.packArchive(paramText(request, "content_pack"), error);
+    if (!archive) {
+        return notFound(response);
+    }
+    // A pack download is a fresh start of the app: it has none of the updates yet.
+    _store->forgetDeliveries(request.remote_addr);
+    response.set_content(*archive, "application/zip");
+}
+
+void HostServer::onUpdateCheck(const Request& request, Response& response) {
+    const std::string variant = paramText(request, "software_variant");
+    std::string error;
+    const auto set = _content.updateSet(variant, error);
+    const auto version = parseVersion(paramText(request, "software_version"));
+    std::string answer;
+    if (set && version && compareVersions(*version, set->version) < 0) {
+        const bool once = _config.updateOncePerAddress();
+        if (!once || !_store->wasDelivered(request.remote_addr, variant, set->versionText)) {
+            answer = set->lessons;
+            if (once) {
+                _store->markDelivered(request.remote_addr, variant, set->versionText, now());
+            }
+        }
+    }
+    response.set_content(answer, "text/xml; charset=utf-8");
+}
+
+void HostServer::onUpdateArchive(const Request& request, Response& response) {
+    std::string error;
+    const auto archive = _content.updateArchive(request.matches[1].str(), error);
+    if (!archive) {
+        return notFound(response);
+    }
+    response.set_content(*archive, "application/zip");
+}
+
+void HostServer::logged(LogKind kind, const Request& request, Response& response,
+                        const std::vector<QueryValue>& values, const std::string& answer) {
+    if (!_store->add(kind, now(), rawQuery(request), values)) {
+        response.status = 500;
+        response.set_content("Cannot store the log", TEXT);
+        return;
+    }
+    response.set_content(answer, TEXT);
+}
+
+void HostServer::onPracticeLog(const Request& request, Response& response) {
+    logged(LogKind::Practice, request, response,
+           {param(request, "software_variant"), param(request, "routine_id"),
+            param(request, "routine_description"), param(request, "routine_category"),
+            param(request, "routine_time"), param(request, "routine_level"),
+            param(request, "routine_type")});
+}
+
+void HostServer::onScoreLog(const Request& request, Response& response) {
+    logged(LogKind::Score, request, response,
+           {param(request, "software_variant"), param(request, "routine_id"),
+            param(request, "score")});
+}
+
+void HostServer::onRatingLog(const Request& request, Response& response) {
+    logged(LogKind::Rating, request, response,
+           {param(request, "software_variant"), param(request, "type")});
+}
+
+void HostServer::onEmailSignup(const Request& request, Response& response) {
+    const QueryValue email = param(request, "email");
+    const bool accepted = email && isEmailAddress(*email);
+    logged(LogKind::Email, request, response, {email, std::string(accepted ? "1" : "0")},
+           accepted ? "true" : "false");
+}
+
+void HostServer::onReportList(const Request& request, Response& response) {
+    response.set_content(_reports.reportList(paramText(request, "software_variant"), now()), TEXT);
+}
+
+void HostServer::onReport(const Request& request, Response& response) {
+    const auto report = _reports.report(paramText(request, "software_variant"),
+                                        paramText(request, "start_date"), now());
+    if (!report) {
+        response.status = 400;
+        response.set_content("No such week", TEXT);
+        return;
+    }
+    response.set_content(*report, TEXT);
+}
+
+void HostServer::onReportImage(const Request& request, Response& response) {
+    const std::string name = request.matches[1].str();
+    if (!ReportService::isImageName(name)) {
+        return notFound(response);
+    }
+    const auto png = _store->image(name);
+    if (!png) {
+        return notFound(response);
+    }
+    response.set_content(*png, "image/png");
+}
+
+void HostServer::onAudioIntroduction(const Request& request, Response& response) {
+    const auto it = _media.find("audio_introduction_" + request.matches[1].str() + ".mp3");
+    if (it == _media.end()) {
+        return notFound(response);
+    }
+    response.set_content(it->second, "audio/mpeg");
+}
+
+void HostServer::onWebPage(const Request& request, Response& response) {
+    const auto it = _pages.find(request.path);
+    if (it == _pages.end()) {
+        return notFound(response);
+    }
+    response.set_content(it->second, HTML);
+}
+
+} // namespace velmora::host

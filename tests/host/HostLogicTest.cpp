@@ -1,0 +1,152 @@
+#include "Calendar.h"
+#include "TextUtil.h"
+#include "VariantConfig.h"
+#include "WeekSummary.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+using namespace velmora::host;
+
+namespace {
+
+// Calendar arithmetic in these tests is in UTC.
+class UtcEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+const auto* const utc = ::testing::AddGlobalTestEnvironment(new UtcEnvironment);
+
+UnixTime at(const char* text) {
+    return *parseTimestamp(text);
+}
+
+} // namespace
+
+TEST(HostVersion, ComparesLeadingNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {{"1.0.0.m", "1.1.0", -1}, {"1.1.0.m", "1.1.0", 0}, {"1.1", "1.1.0", 0},
+                          {"1.10.0", "1.9.0", 1},   {"2", "1.99.99", 1},     {"0.9.m", "1", -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(compareVersions(*parseVersion(c.a), *parseVersion(c.b)), c.order)
+            << c.a << " vs " << c.b;
+    }
+    EXPECT_FALSE(parseVersion(""));
+    EXPECT_FALSE(parseVersion("m.1"));
+    EXPECT_FALSE(parseVersion("-1.0"));
+}
+
+TEST(HostText, CleansTextForLineAnswers) {
+    EXPECT_EQ(validUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(validUtf8("a\xFF"
+                        "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(validUtf8("\xC3"), "\xEF\xBF\xBD");
+    EXPECT_EQ(validUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");                 // overlong "/"
+    EXPECT_EQ(validUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"); // surrogate
+    EXPECT_EQ(oneLine("a\nb\r\tc"), "a b  c");
+    EXPECT_EQ(escapeForLog("/x?a=\n\x1B"), "/x?a=\\x0A\\x1B");
+}
+
+TEST(HostText, ReadsLoggedNumbersStrictly) {
+    EXPECT_EQ(loggedSeconds("31"), 31);
+    EXPECT_EQ(loggedSeconds("12.5"), 12.5);
+    for (const char* bad : {"", "abc", "10s", "-4", "1e300", "nan", "inf", "86401"}) {
+        EXPECT_EQ(loggedSeconds(bad), 0) << bad;
+    }
+    EXPECT_EQ(loggedScore("100"), 100);
+    EXPECT_EQ(loggedScore("0"), 0);
+    for (const char* bad : {"", "101", "-1", "85%", "8.5"}) {
+        EXPECT_FALSE(loggedScore(bad)) << bad;
+    }
+}
+
+TEST(HostCalendar, WeeksStartOnMonday) {
+    EXPECT_EQ(isoDate(weekStart(at("2026-12-23T12:00:00Z"))), "2026-12-21");
+    EXPECT_EQ(isoDate(weekStart(at("2026-12-21T00:00:00Z"))), "2026-12-21");
+    EXPECT_EQ(isoDate(weekStart(at("2026-12-20T23:59:59Z"))), "2026-12-14");
+    EXPECT_EQ(isoDate(weekStart(at("2027-01-02T08:00:00Z"))), "2026-12-28");
+    EXPECT_EQ(isoDate(addDays(at("2026-12-28T00:00:00Z"), 7)), "2027-01-04");
+    EXPECT_EQ(readableDate(at("2026-12-07T00:00:00Z")), "7 Dec 2026");
+    EXPECT_FALSE(parseIsoDate("2026-02-29"));
+    EXPECT_TRUE(parseIsoDate("2028-02-29"));
+}
+
+TEST(HostWeek, SummarizesPlaysTimeAndScores) {
+    const UnixTime monday = at("2026-12-14T00:00:00Z");
+    const std::vector<PracticeRow> practice = {
+        {at("2026-12-14T09:00:00Z"), "b", "Bee", "30", ""},
+        {at("2026-12-14T09:01:00Z"), "a", "Ay", "30", ""},
+        {at("2026-12-20T23:59:59Z"), "a", "Ay (new name)", "60", ""},
+        {at("2026-12-15T10:00:00Z"), "0", "Session", "20", "Metronome"},
+        {at("2026-12-21T00:00:00Z"), "a", "Ay", "999", ""}, // the next week
+    };
+    const std::vector<ScoreRow> scores = {{at("2026-12-16T10:00:00Z"), "c", "40"}};
+    const WeekSummary week = summarizeWeek(monday, practice, scores);
+    EXPECT_EQ(week.totalSeconds, 140);
+    EXPECT_EQ(week.secondsPerDay[0], 60);
+    EXPECT_EQ(week.secondsPerDay[1], 20);
+    EXPECT_EQ(week.secondsPerDay[6], 60);
+    EXPECT_EQ(week.activeDays, 4);
+    EXPECT_EQ(week.plays, 3);
+    ASSERT_EQ(week.routines.size(), 3u);
+    EXPECT_EQ(week.routines[0].name, "Ay (new name)");
+    EXPECT_EQ(week.routines[1].name, "Bee");
+    EXPECT_EQ(week.routines[2].name, "Routine c");
+    EXPECT_EQ(week.routines[2].plays, 0);
+    const auto text = reportText(week, "p2.png", "p3.png");
+    EXPECT_EQ(text, "2 min 20 s\nModerate (4 of 7 days)\n3\n2\nAy (new name) (2 plays)\n"
+                    "Bee (1 play)\np2.png\np3.png\nTiming tests: 1, average 40%, best 40% "
+                    "(Routine c).");
+}
+
+TEST(HostWeek, WritesDurations) {
+    EXPECT_EQ(durationText(0), "0 s");
+    EXPECT_EQ(durationText(59.6), "1 min 00 s");
+    EXPECT_EQ(durationText(3725), "1 h 02 min");
+}
+
+TEST(HostConfig, RefusesConfigurationsTheAppCouldNotRead) {
+    const std::string general = R"("general": {"software_fingers": "true", "default_voice": "bowed",
+        "minimum_tuning_length": "4", "tuning_panel_support": "true", "easy_on": "true",
+        "global_tab_octave_change": "0"})";
+    const std::string tunings =
+        R"("tunings": [{"tuning_id": "s", "tuning_name": "Standard", "tuning": "G3-D4-A4-E5"}])";
+    const std::string session = R"("session": {"rate_state": "true", "tutorial_state": "true",
+        "email_state": "false", "apple_id": "1", "package_id": "p"})";
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not json", "not a JSON object"},
+        {"{" + general + "," + tunings + "," + session + "}", "variant must be a plain name"},
+        {R"({"variant": "../x", )" + general + "," + tunings + "," + session + "}",
+         "variant must be a plain name"},
+        {R"({"variant": "violin", )" + tunings + "," + session + "}", "general must be an object"},
+        {R"({"variant": "violin", "tunings": [], )" + general + "," + session + "}",
+         "tunings must be a non-empty list, the standard tuning first"},
+        {R"({"variant": "violin", )" + general + "," + tunings +
+             R"(, "session": {"rate_state": true}})",
+         "session.rate_state must be a text"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(VariantConfig::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    std::string error;
+    const auto good = VariantConfig::parse(
+        R"({"variant": "violin", )" + general + "," + tunings + "," + session + "}", error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->generalAnswer().substr(0, 32), "{\"isalive\":\"true\",\"new_url\":\"\"}\n");
+}

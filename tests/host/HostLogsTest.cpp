@@ -1,0 +1,156 @@
+#include "HostFixture.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Rows of a query on the host's database, each a list of column texts ("NULL" for none).
+std::vector<std::vector<std::string>> rows(const std::string& dataFolder, const std::string& sql) {
+    std::vector<std::vector<std::string>> out;
+    sqlite3* db = nullptr;
+    const std::string path = dataFolder + "/velmora-host.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                const auto* text = sqlite3_column_text(statement, c);
+                row.push_back(text ? std::string(reinterpret_cast<const char*>(text),
+                                                 sqlite3_column_bytes(statement, c))
+                                   : "NULL");
+            }
+            out.push_back(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return out;
+}
+
+} // namespace
+
+TEST_F(HostTest, PracticeLogValuesAreStoredVerbatim) {
+    start({"--fixed-time", "2026-12-23T12:00:00Z"});
+    // Quotes, "&", "<", non-ASCII (UTF-8) and SQL text in the values, percent-encoded.
+    const std::string query =
+        "software_variant=violin"
+        "&routine_description=%22Ode%22%20%26%20%3CJoy%3E%20%C3%A9t%C3%A9%20%E2%99%AA"
+        "&routine_id=r%27%3B%20DROP%20TABLE%20practice_log%3B--"
+        "&routine_category=Folk%20%26%20%27Tunes%27"
+        "&routine_time=31";
+    EXPECT_EQ(body("/variant_system_v2/software_log_routine.php?" + query), "true");
+    _host->stop();
+
+    const auto stored = rows(data(), "SELECT received_at, query, software_variant, routine_id, "
+                                     "routine_description, routine_category, routine_time, "
+                                     "routine_level, routine_type FROM practice_log");
+    ASSERT_EQ(stored.size(), 1u);
+    const std::vector<std::string> expected = {"1798027200",
+                                               query,
+                                               "violin",
+                                               "r'; DROP TABLE practice_log;--",
+                                               "\"Ode\" & <Joy> \xC3\xA9t\xC3\xA9 \xE2\x99\xAA",
+                                               "Folk & 'Tunes'",
+                                               "31",
+                                               "NULL",
+                                               "NULL"};
+    EXPECT_EQ(stored[0], expected);
+}
+
+TEST_F(HostTest, EveryLogIsStoredWithItsOwnValues) {
+    start({"--fixed-time", "1798027200"});
+    struct Case {
+        const char* request;
+        const char* answer;
+        const char* select;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"/variant_system_v2/software_log_routine.php?&routine_id=0&routine_description=Warm%20up"
+         "&routine_level=Metronome&routine_type=Bowing%20%3C%3E&routine_time=20"
+         "&software_variant=violin",
+         "true",
+         "SELECT routine_id, routine_description, routine_level, routine_type, routine_time, "
+         "routine_category FROM practice_log",
+         {"0", "Warm up", "Metronome", "Bowing <>", "20", "NULL"}},
+        {"/variant_system_v2/software_log_score.php?&score=85&software_variant=violin"
+         "&routine_id=r%C3%BC",
+         "true",
+         "SELECT score, software_variant, routine_id FROM score_log",
+         {"85", "violin", "r\xC3\xBC"}},
+        {"/variant_system_v2/software_log_rate.php?type=bad&software_variant=violin",
+         "true",
+         "SELECT type, software_variant FROM rating_log",
+         {"bad", "violin"}},
+        {"/variant_system_v2/software_email_collect.php?email=l%C3%A9a%22%3C%40x",
+         "false",
+         "SELECT email, accepted FROM email_signup",
+         {"l\xC3\xA9"
+          "a\"<@x",
+          "0"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(body(c.request), c.answer) << c.request;
+    }
+    _host->stop();
+    for (const Case& c : cases) {
+        const auto stored = rows(data(), c.select);
+        ASSERT_EQ(stored.size(), 1u) << c.select;
+        EXPECT_EQ(stored[0], c.expected) << c.select;
+    }
+}
+
+TEST_F(HostTest, MalformedQueryValuesAreStoredAndNeverBreakTheHost) {
+    start();
+    const std::string longValue(6000, 'x');
+    const std::vector<std::string> queries = {
+        "routine_id=%zz&routine_time=%",    "routine_id=%C3%28%FF",
+        "routine_id=a&routine_id=b",        "=&&&=x",
+        "routine_description=" + longValue, "routine_time=-5&routine_id=%00"};
+    for (const std::string& query : queries) {
+        EXPECT_EQ(body("/variant_system_v2/software_log_routine.php?" + query), "true") << query;
+    }
+    EXPECT_EQ(body("/variant_system_v2/isalive.php"), "true");
+    _host->stop();
+    const auto stored = rows(data(), "SELECT routine_id FROM practice_log ORDER BY id");
+    ASSERT_EQ(stored.size(), 6u);
+    EXPECT_EQ(stored[0][0], "%zz");
+    EXPECT_EQ(stored[1][0], "\xC3(\xFF");
+    EXPECT_EQ(stored[2][0], "a");
+    EXPECT_EQ(stored[4][0], "NULL");
+}
+
+TEST_F(HostTest, EmailSignupAcceptsNameAtDomainDotTldOnly) {
+    start();
+    struct Case {
+        const char* email;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"anna%40example.com", "true"},
+        {"anna.b%2Bviolin%40mail.example.org", "true"},
+        {"a%40b.co", "true"},
+        {"", "false"},
+        {"anna", "false"},
+        {"anna%40example", "false"},
+        {"%40example.com", "false"},
+        {"anna%40.com", "false"},
+        {"anna%40example.c", "false"},
+        {"an%20na%40example.com", "false"},
+        {"anna%40exam_ple.com", "false"},
+        {"anna%40example.com%0A", "false"},
+        {"anna%40%40example.com", "false"},
+        {"anna%40example..com", "false"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            body(std::string("/variant_system_v2/software_email_collect.php?email=") + c.email),
+            c.answer)
+            << c.email;
+    }
+    EXPECT_EQ(body("/variant_system_v2/software_email_collect.php?"), "false");
+}
