@@ -1,0 +1,141 @@
+#include "synth/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::synth {
+namespace {
+constexpr std::size_t notificationCapacity = 1 << 15;
+
+float limit(float x) {
+    const float a = std::fabs(x);
+    if (a <= config::limiterKnee)
+        return x;
+    const float room = 1.0f - config::limiterKnee;
+    const float y = config::limiterKnee + room * std::tanh((a - config::limiterKnee) / room);
+    return std::copysign(std::min(y, 1.0f), x);
+}
+} // namespace
+
+Engine::Engine(double rate) : _rate(rate), _notifications(notificationCapacity) {}
+
+Engine::~Engine() = default;
+
+std::unique_ptr<Playback> Engine::play(std::unique_ptr<Playback> next) noexcept {
+    auto old = stop();
+    _playback = std::move(next);
+    _level = 1.0f;
+    _fadeLeft = -1;
+    if (_playback)
+        _playback->sequencer.setTempo(_tempo);
+    return old;
+}
+
+std::unique_ptr<Playback> Engine::stop() noexcept {
+    if (_playback) {
+        for (auto& t : _playback->tracks)
+            t->noteOff(_bank);
+        _playback->sequencer.stop();
+    }
+    if (_bank && _bankUsed)
+        _bank->allNotesOff();
+    return std::move(_playback);
+}
+
+void Engine::setTempo(double qpm) noexcept {
+    _tempo = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
+    if (_playback)
+        _playback->sequencer.setTempo(_tempo);
+}
+
+void Engine::fade(double seconds, std::uint64_t id) noexcept {
+    _fadeId = id;
+    const double frames = std::max(0.0, seconds) * _rate;
+    _fadeLeft = static_cast<std::int64_t>(std::llround(frames));
+    _fadeStep = _fadeLeft > 0 ? _level / static_cast<float>(_fadeLeft) : _level;
+}
+
+void Engine::setTrack(std::size_t index, const TrackSettings& settings) noexcept {
+    if (!_playback || index >= _playback->tracks.size())
+        return;
+    if (settings.voice.bank == Bank::GeneralMidi && _bank)
+        _bankUsed = true;
+    _playback->tracks[index]->apply(settings, _bank);
+}
+
+void Engine::notify(Notification::Kind kind, std::int64_t value) noexcept {
+    const std::uint64_t gen = _playback ? _playback->generation : 0;
+    _notifications.push(Notification{kind, value, _frame, gen});
+}
+
+void Engine::noteStart(std::size_t track, const SequenceEvent& e, bool legato) noexcept {
+    if (legato || track >= _playback->tracks.size())
+        return;
+    _playback->tracks[track]->noteOn(e.key, e.volume, _bank);
+}
+
+void Engine::noteStop(std::size_t track) noexcept {
+    if (track < _playback->tracks.size())
+        _playback->tracks[track]->noteOff(_bank);
+}
+
+void Engine::trigger(std::int64_t number) noexcept {
+    notify(Notification::Kind::Trigger, number);
+}
+
+void Engine::beat(std::int64_t count) noexcept {
+    notify(Notification::Kind::Beat, count);
+}
+
+void Engine::end() noexcept {
+    notify(Notification::Kind::End, 0);
+}
+
+void Engine::render(std::span<float> out) noexcept {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        std::int64_t next = static_cast<std::int64_t>(config::maximumBlockFrames);
+        if (_playback && _playback->sequencer.playing())
+            next = std::min(next, _playback->sequencer.fireDue(*this));
+        finishFade();
+        if (_fadeLeft > 0)
+            next = std::min(next, _fadeLeft);
+        const auto n = static_cast<std::size_t>(
+            std::min<std::int64_t>(next, static_cast<std::int64_t>(out.size() - done)));
+        renderBlock(out.subspan(done, n));
+        if (_playback && _playback->sequencer.playing())
+            _playback->sequencer.advance(static_cast<std::int64_t>(n));
+        _frame += n;
+        done += n;
+        finishFade();
+    }
+}
+
+void Engine::finishFade() noexcept {
+    if (_fadeLeft != 0)
+        return;
+    _fadeLeft = -1;
+    _level = 0.0f;
+    _notifications.push(Notification{Notification::Kind::FadeFinished,
+                                     static_cast<std::int64_t>(_fadeId), _frame, 0});
+}
+
+void Engine::renderBlock(std::span<float> out) noexcept {
+    std::fill(out.begin(), out.end(), 0.0f);
+    if (_playback)
+        for (auto& t : _playback->tracks)
+            t->process(out, _scratch);
+    if (_bank && _bankUsed)
+        _bank->process(out);
+    for (float& x : out) {
+        float level = _level;
+        if (_fadeLeft > 0) {
+            _level = std::max(0.0f, _level - _fadeStep);
+            --_fadeLeft;
+            level = _level;
+        }
+        x = limit(x * config::masterGain * level);
+    }
+}
+
+} // namespace velmora::synth

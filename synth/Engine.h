@@ -1,0 +1,63 @@
+#pragma once
+
+#include "synth/GeneralMidiBank.h"
+#include "synth/Notification.h"
+#include "synth/Playback.h"
+#include "synth/SpscQueue.h"
+#include "synth/SynthConfig.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace velmora::synth {
+
+// The render side of the synthesizer: runs one Playback at a time through the sequencer and
+// the track sounds, mixes, fades and limits to mono 44 100 Hz, and queues notifications
+// stamped with their output frame. Single-threaded: every call comes from the render thread.
+class Engine : private SequencerSink {
+public:
+    explicit Engine(double rate = config::sampleRate);
+    ~Engine() override;
+
+    // Takes over `next` and returns the playback it replaces (to be freed off this thread).
+    std::unique_ptr<Playback> play(std::unique_ptr<Playback> next) noexcept;
+    std::unique_ptr<Playback> stop() noexcept;
+    void setTempo(double qpm) noexcept;
+    double tempo() const { return _tempo; }
+    // Fades the output to silence over `seconds`, then queues FadeFinished with value `id`.
+    void fade(double seconds, std::uint64_t id = 0) noexcept;
+    void setTrack(std::size_t index, const TrackSettings& settings) noexcept;
+    void attachBank(GeneralMidiBank* bank) noexcept { _bank = bank; }
+
+    // Renders the next out.size() frames.
+    void render(std::span<float> out) noexcept;
+    std::uint64_t frame() const { return _frame; }
+    SpscQueue<Notification>& notifications() { return _notifications; }
+
+private:
+    void noteStart(std::size_t track, const SequenceEvent& e, bool legato) noexcept override;
+    void noteStop(std::size_t track) noexcept override;
+    void trigger(std::int64_t number) noexcept override;
+    void beat(std::int64_t count) noexcept override;
+    void end() noexcept override;
+    void notify(Notification::Kind kind, std::int64_t value) noexcept;
+    void renderBlock(std::span<float> out) noexcept;
+    void finishFade() noexcept;
+
+    double _rate;
+    double _tempo = config::defaultTempo;
+    std::unique_ptr<Playback> _playback;
+    GeneralMidiBank* _bank = nullptr;
+    std::uint64_t _frame = 0;
+    std::uint64_t _fadeId = 0;
+    float _level = 1.0f;
+    float _fadeStep = 0.0f;
+    std::int64_t _fadeLeft = -1; // frames until the fade is over; -1 when none runs
+    bool _bankUsed = false;
+    SpscQueue<Notification> _notifications;
+    std::array<float, config::maximumBlockFrames> _scratch{};
+};
+
+} // namespace velmora::synth

@@ -1,0 +1,205 @@
+#include "synth/Synthesizer.h"
+
+namespace velmora::synth {
+namespace {
+constexpr std::size_t commandReserve = 4096;
+constexpr std::size_t discardCapacity = 256;
+} // namespace
+
+Synthesizer::Synthesizer(SynthSettings settings)
+    : _settings(std::move(settings)), _engine(config::sampleRate), _discarded(discardCapacity) {
+    _pending.reserve(commandReserve);
+    _applying.reserve(commandReserve);
+}
+
+Synthesizer::~Synthesizer() {
+    discard(_engine.stop());
+    freeDiscarded();
+    for (auto& c : _pending)
+        delete c.playback;
+}
+
+bool Synthesizer::openGeneralMidi() {
+    if (!_bankTried) {
+        _bankTried = true;
+        _bank = GeneralMidiBank::open(_settings.soundFont, config::sampleRate);
+        if (_bank) {
+            Command c;
+            c.kind = Command::Kind::Bank;
+            c.bank = _bank.get();
+            send(c);
+        }
+    }
+    return _bank != nullptr;
+}
+
+void Synthesizer::send(Command c) {
+    std::lock_guard lock(_commandLock);
+    _pending.push_back(c);
+}
+
+void Synthesizer::play(std::shared_ptr<const Sequence> sequence) {
+    if (!sequence) {
+        stop();
+        return;
+    }
+    ++_generation;
+    _playing = true;
+    _tracks.assign(sequence->tracks.size(), TrackSettings{});
+    Command c;
+    c.kind = Command::Kind::Play;
+    c.playback = new Playback(std::move(sequence), config::sampleRate, _generation);
+    send(c);
+}
+
+void Synthesizer::stop() {
+    ++_generation;
+    _playing = false;
+    _tracks.clear();
+    Command c;
+    c.kind = Command::Kind::Stop;
+    send(c);
+}
+
+void Synthesizer::setTempo(double qpm) {
+    _tempo = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
+    Command c;
+    c.kind = Command::Kind::Tempo;
+    c.value = _tempo;
+    send(c);
+}
+
+void Synthesizer::fade(double seconds) {
+    Command c;
+    c.kind = Command::Kind::Fade;
+    c.value = seconds;
+    c.id = ++_fadeId;
+    send(c);
+}
+
+void Synthesizer::sendTrack(std::size_t track) {
+    Command c;
+    c.kind = Command::Kind::Track;
+    c.index = track;
+    c.settings = _tracks[track];
+    send(c);
+}
+
+void Synthesizer::setTrackVoice(std::size_t track, const Voice& voice) {
+    if (track >= _tracks.size())
+        return;
+    if (voice.bank == Bank::GeneralMidi)
+        openGeneralMidi();
+    _tracks[track].voice = voice;
+    sendTrack(track);
+}
+
+void Synthesizer::setTrackMute(std::size_t track, bool mute) {
+    if (track >= _tracks.size())
+        return;
+    _tracks[track].mute = mute;
+    sendTrack(track);
+}
+
+void Synthesizer::setTrackPitchShift(std::size_t track, int semitones) {
+    if (track >= _tracks.size())
+        return;
+    _tracks[track].pitchShift = semitones;
+    sendTrack(track);
+}
+
+void Synthesizer::setTrackVelocity(std::size_t track, int velocity) {
+    if (track >= _tracks.size())
+        return;
+    _tracks[track].velocity = std::clamp(velocity, 0, config::maximumTrackVelocity);
+    sendTrack(track);
+}
+
+void Synthesizer::discard(std::unique_ptr<Playback> p) noexcept {
+    if (p && !_discarded.push(p.get()))
+        return; // full: the unique_ptr frees it here, a rare exception to freeing off-thread
+    p.release();
+}
+
+void Synthesizer::applyCommands() noexcept {
+    {
+        std::unique_lock lock(_commandLock, std::try_to_lock);
+        if (!lock.owns_lock() || _pending.empty())
+            return;
+        _pending.swap(_applying);
+    }
+    for (Command& c : _applying) {
+        switch (c.kind) {
+        case Command::Kind::Play:
+            discard(_engine.play(std::unique_ptr<Playback>(c.playback)));
+            break;
+        case Command::Kind::Stop:
+            discard(_engine.stop());
+            break;
+        case Command::Kind::Tempo:
+            _engine.setTempo(c.value);
+            break;
+        case Command::Kind::Fade:
+            _engine.fade(c.value, c.id);
+            break;
+        case Command::Kind::Track:
+            _engine.setTrack(c.index, c.settings);
+            break;
+        case Command::Kind::Bank:
+            _engine.attachBank(c.bank);
+            break;
+        }
+    }
+    _applying.clear();
+}
+
+void Synthesizer::render(std::span<float> out) noexcept {
+    applyCommands();
+    _engine.render(out);
+    _rendered.store(_engine.frame(), std::memory_order_release);
+}
+
+void Synthesizer::freeDiscarded() {
+    Playback* p = nullptr;
+    while (_discarded.pop(p))
+        delete p;
+}
+
+void Synthesizer::deliver(std::uint64_t heardFrame) {
+    freeDiscarded();
+    auto& queue = _engine.notifications();
+    while (const Notification* next = queue.front()) {
+        if (next->frame > heardFrame)
+            break;
+        Notification n;
+        queue.pop(n);
+        if (n.kind == Notification::Kind::FadeFinished) {
+            if (static_cast<std::uint64_t>(n.value) != _fadeId)
+                continue;
+        } else if (n.generation != _generation) {
+            continue;
+        }
+        if (_observer)
+            _observer(n);
+        switch (n.kind) {
+        case Notification::Kind::Trigger:
+            if (_listener.trigger)
+                _listener.trigger(n.value);
+            break;
+        case Notification::Kind::Beat:
+            if (_listener.beat)
+                _listener.beat(n.value);
+            break;
+        case Notification::Kind::End:
+            if (_listener.end)
+                _listener.end();
+            break;
+        case Notification::Kind::FadeFinished:
+            if (_listener.fadeFinished)
+                _listener.fadeFinished();
+            break;
+        }
+    }
+}
+
+} // namespace velmora::synth

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "synth/Bell.h"
+#include "synth/BowedString.h"
+#include "synth/PluckedString.h"
+#include "synth/SynthConfig.h"
+#include "synth/Tick.h"
+#include "synth/Voice.h"
+#include "synth/WoodBlock.h"
+
+#include <array>
+#include <span>
+
+namespace velmora::synth {
+
+class GeneralMidiBank;
+
+// Settings of one track of the playing sequence, as the control side sees them.
+struct TrackSettings {
+    Voice voice;
+    bool mute = false;
+    int pitchShift = 0;                          // semitones
+    int velocity = config::maximumTrackVelocity; // 0 to 128, 128 = full
+    bool operator==(const TrackSettings&) const = default;
+};
+
+// The sound of one track: its voice, mute, pitch shift and velocity, with two of each of our
+// own generators so a note's tail rings on while the next starts, or a MIDI channel of the
+// General MIDI bank. Built on the control thread; played on the render thread.
+class TrackSound {
+public:
+    TrackSound(double rate, int channel);
+
+    void apply(const TrackSettings& s, GeneralMidiBank* bank) noexcept;
+    const TrackSettings& settings() const { return _settings; }
+    void noteOn(int key, int volume, GeneralMidiBank* bank) noexcept;
+    void noteOff(GeneralMidiBank* bank) noexcept;
+    // Adds this track's own generators to `out`; `scratch` is at least as long.
+    void process(std::span<float> out, std::span<float> scratch) noexcept;
+
+private:
+    enum class Kind { Plucked, Bowed, WoodBlock, Tick, Bell, Midi };
+    Kind kindOf(const Voice& v, const GeneralMidiBank* bank) const noexcept;
+    Generator& generator(Kind kind, int slot) noexcept;
+    int midiVolume() const noexcept;
+    bool sounding() const noexcept;
+
+    TrackSettings _settings;
+    Kind _kind = Kind::Plucked;
+    int _channel;      // MIDI channel for the General MIDI bank
+    int _midiKey = -1; // sounding key on the channel
+    Generator* _current = nullptr;
+    int _slot = 0;
+    float _gain = 1.0f; // follows the target over a few milliseconds
+    float _gainStep = 0.0f;
+    std::array<PluckedString, config::voicesPerTrack> _plucked;
+    std::array<BowedString, config::voicesPerTrack> _bowed;
+    std::array<WoodBlock, config::voicesPerTrack> _wood;
+    std::array<Tick, config::voicesPerTrack> _tick;
+    std::array<Bell, config::voicesPerTrack> _bell;
+};
+
+} // namespace velmora::synth
