@@ -27,10 +27,10 @@ void Graphics::lineStyle(double thickness, QColor color, double alpha) {
 
 void Graphics::beginFill(QColor color, double alpha) {
     color.setAlphaF(float(alpha));
-    beginFill(QBrush(color));
+    beginBrushFill(QBrush(color));
 }
 
-void Graphics::beginFill(const QBrush& brush) {
+void Graphics::beginBrushFill(const QBrush& brush) {
     flushPath();
     _brush = brush;
 }

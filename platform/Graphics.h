@@ -23,7 +23,7 @@ public:
     void lineStyle(double thickness, QColor color = Qt::black, double alpha = 1.0);
     // Fill for what follows, until endFill().
     void beginFill(QColor color, double alpha = 1.0);
-    void beginFill(const QBrush& brush); // gradients and the like
+    void beginBrushFill(const QBrush& brush); // gradients and the like
     void endFill();
 
     void moveTo(double x, double y);

@@ -19,9 +19,13 @@ namespace velmora {
 using TweenId = std::uint64_t;
 
 // One animated property: a Qt property of the target (x, y, opacity, rotation, scale, and
-// DisplayObject's scaleX, scaleY) that goes to `to`, from `from` or else from its value when
-// the tween starts (after its delay).
+// DisplayObject's scaleX, scaleY, alpha) going to `to`, from `from` or else from its value when
+// the tween starts (after its delay). {"x", 100} or {"x", 0, 100} (from 0).
 struct TweenProperty {
+    TweenProperty(QByteArray name, double to) : name(std::move(name)), to(to) {}
+    TweenProperty(QByteArray name, double from, double to)
+        : name(std::move(name)), to(to), from(from) {}
+
     QByteArray name;
     double to = 0;
     std::optional<double> from;

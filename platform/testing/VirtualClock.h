@@ -10,7 +10,8 @@
 namespace velmora {
 
 // Clock for tests: time moves only when the test advances it. Timers (and so tweens, file
-// completions and fake HTTP answers) fire in time order, ties in the order they were started.
+// completions and fake HTTP answers) fire in time order, ties in the order they were scheduled
+// (a repeating timer is rescheduled each time it fires).
 class VirtualClock : public Clock {
 public:
     std::int64_t now() const override { return _now; }
