@@ -11,6 +11,10 @@ from music import (FRET_SPAN, STANDARD_TUNING, STANDARD_TUNING_TEXT, RoutineErro
 
 INSTRUMENT = "violin"
 MAX_NOTES = 1000  # the player numbers its note triggers 0 to 999
+# Longest names that fit the lesson selector's rows (462 units at text size 27 and 29)
+# and leave the information bar's title clear of the logo.
+ROUTINE_NAME_LIMIT = 32
+LESSON_NAME_LIMIT = 24
 
 
 @dataclass
@@ -49,6 +53,8 @@ def build(routine, folder):
 def _build(routine, folder):
     if not routine.name.isascii():
         raise RoutineError("names stay ASCII: the app reads files in the system character set")
+    if len(routine.name) > ROUTINE_NAME_LIMIT:
+        raise RoutineError(f"name longer than {ROUTINE_NAME_LIMIT} characters")
     beats, beat_type = (int(v) for v in routine.time.split("/"))
     measures = parse_music(routine.music, beats, beat_type)
     divisions = divisions_for(measures)
@@ -251,6 +257,9 @@ def routine_element(built):
 
 
 def lesson_xml(lesson_id, name, built_routines):
+    if len(name) > LESSON_NAME_LIMIT or not name.isascii():
+        raise RoutineError(f"lesson {lesson_id}: name must be ASCII, at most "
+                           f"{LESSON_NAME_LIMIT} characters")
     lines = [f"  <lesson id={quoteattr(lesson_id)} name={quoteattr(name)}>"]
     lines += [routine_element(b) for b in built_routines]
     lines.append("  </lesson>")

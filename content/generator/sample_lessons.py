@@ -6,7 +6,7 @@ OPEN_STRINGS = ("v01", "Open Strings", "open_strings", [
     R("v0101", "Open Strings in Quarter Notes", "quarter_notes", bpm=72, music="""
         G3:q G3 G3 G3 | D4 D4 D4 D4 | A4 A4 A4 A4 | E5 E5 E5 E5 |
         A4 A4 A4 A4 | D4 D4 D4 D4 | G3 G3 G3 G3 | G3:w"""),
-    R("v0102", "Long Bows in Half and Whole Notes", "long_bows", bpm=72, music="""
+    R("v0102", "Long Bows: Half and Whole Notes", "long_bows", bpm=72, music="""
         G3:h G3 | D4 D4 | A4 A4 | E5:w | E5:h E5 | A4 A4 | D4 D4 | G3:w"""),
     R("v0103", "Crossing Between D and A", "crossing_d_a", bpm=72, music="""
         D4:e D4 A4 A4 D4 D4 A4 A4 | D4 A4 D4 A4 D4 A4 D4 A4 |
@@ -16,7 +16,7 @@ OPEN_STRINGS = ("v01", "Open Strings", "open_strings", [
         G3:e D4 A4 E5 E5 A4 D4 G3 | G3 D4 A4 E5 E5 A4 D4 G3 |
         D4 A4 D4 A4 A4 E5 A4 E5 | G3 D4 G3 D4 G3:h |
         E5:e A4 D4 G3 G3 D4 A4 E5 | E5 A4 E5 A4 D4 G3 D4 G3 | G3:w"""),
-    R("v0105", "Open Strings in Three, Low String on Top", "in_three_inverted", bpm=84,
+    R("v0105", "In Three, Low String on Top", "in_three_inverted", bpm=84,
       time="3/4", invert_strings=True, music="""
         D4:q D4 D4 | A4 A4 A4 | D4 A4 D4 | A4:h. |
         G3:q D4 A4 | E5 A4 D4 | G3 D4 A4 | D4:h."""),
@@ -26,22 +26,22 @@ FINGER_PATTERNS = ("v02", "Finger Patterns", "finger_patterns", [
     R("v0201", "First Finger on Every String", "first_finger", bpm=72, fifths=1, music="""
         G3:q A3 G3 A3 | D4 E4 D4 E4 | A4 B4 A4 B4 | E5 F#5 E5 F#5 |
         E5 F#5 E5:h | A4:q B4 A4:h | D4:q E4 D4:h | G3:q A3 G3:h"""),
-    R("v0202", "High Second Finger on the A String", "high_two_a", bpm=72, fifths=2,
+    R("v0202", "High Second Finger on A", "high_two_a", bpm=72, fifths=2,
       music="""
         A4:q B4 C#5 D5 | D5 C#5 B4 A4 | A4 B4 C#5 B4 | A4:w |
         A4:e B4 C#5 D5 C#5 B4 A4:q | B4:q C#5 D5:h | D5:q C#5 B4 C#5 | A4:w"""),
-    R("v0203", "High Second Finger on the D String", "high_two_d", bpm=72, fifths=2,
+    R("v0203", "High Second Finger on D", "high_two_d", bpm=72, fifths=2,
       music="""
         D4:q E4 F#4 G4 | A4:w | A4:q G4 F#4 E4 | D4:w |
         D4:q F#4 A4 F#4 | G4 E4 D4:h | E4:q F#4 G4 A4 | D4:w"""),
-    R("v0204", "Low Second Finger on the D and A Strings", "low_two", bpm=72, music="""
+    R("v0204", "Low Second Finger on D and A", "low_two", bpm=72, music="""
         D4:q E4 F4 G4 | A4 B4 C5 D5 | D5 C5 B4 A4 | G4 F4 E4 D4 |
         D4:e E4 F4 E4 D4:h | A4:e B4 C5 B4 A4:h | G4:q F4 E4 F4 | D4:w"""),
-    R("v0205", "High Third Finger on the D String", "high_three_d", bpm=72, fifths=3,
+    R("v0205", "High Third Finger on D", "high_three_d", bpm=72, fifths=3,
       music="""
         D4:q E4 F#4 G#4 | A4:w | G#4:q F#4 E4 D4 | E4:w |
         D4:q F#4 G#4 A4 | G#4 F#4 E4:h | E4:q F#4 G#4 A4 | A4:w"""),
-    R("v0206", "Fourth Finger in Place of the Open String", "fourth_finger", bpm=66,
+    R("v0206", "Fourth Finger for Open Strings", "fourth_finger", bpm=66,
       fifths=2, easy_offered=True, music="""
         D4:q E4 F#4 G4 | A4/3:w | A4/3:q G4 F#4 E4 | D4:w |
         A4:q B4 C#5 D5 | E5/2:w | E5/2:q D5 C#5 B4 | A4:w"""),
@@ -72,7 +72,7 @@ SCALES = ("v03", "Scales", "scales", [
 ARPEGGIOS = ("v04", "Arpeggios", "arpeggios", [
     R("v0401", "G Major Arpeggio, Two Octaves", "g_major", bpm=72, fifths=1, music="""
         G3:q B3 D4 G4 | B4 D5 G5:h | G5:q D5 B4 G4 | D4 B3 G3:h"""),
-    R("v0402", "D Major Arpeggio with Fourth Fingers", "d_major", bpm=72, fifths=2,
+    R("v0402", "D Major Arpeggio, Fourth Fingers", "d_major", bpm=72, fifths=2,
       easy_offered=True, music="""
         D4:q F#4 A4/3 D5 | F#5:h D5 | A4/3:q F#4 D4:h |
         D4:e F#4 A4/3 D5 A4/3 F#4 D4:q | D4:w"""),
@@ -153,18 +153,18 @@ DOUBLE_STOPS = ("v07", "Double Stops", "double_stops", [
     R("v0702", "Single Strings and Pairs", "singles_and_pairs", bpm=66, music="""
         D4:q A4 D4+A4:h | A4:q E5 A4+E5:h | G3:q D4 G3+D4:h | D4:q A4 D4+A4:h |
         A4:q E5 A4+E5:q D4+A4 | G3+D4:w"""),
-    R("v0703", "First Finger Beside an Open String", "first_finger_pairs", bpm=66,
+    R("v0703", "First Finger and Open String", "first_finger_pairs", bpm=66,
       fifths=2, music="""
         D4+A4:h D4+B4 | D4+A4:h D4+B4 | A4+E5:h A4+F#5 | A4+E5:w |
         G3+D4:h G3+E4 | G3+D4:w"""),
-    R("v0704", "Melody over an Open-String Drone", "drone_melody", bpm=66, fifths=2,
+    R("v0704", "Melody over a Drone", "drone_melody", bpm=66, fifths=2,
       music="""
         A4+E5:q A4+F#5 A4+G5 A4+F#5 | A4+E5:h A4+E5 | A4+G5:q A4+F#5 A4+E5 A4+F#5 |
         A4+E5:w | D4+A4:q D4+B4 D4+A4 D4+B4 | D4+A4:w"""),
     R("v0705", "Fifths with One Finger", "fifths", bpm=60, fifths=2, music="""
         A3+E4:h A3+E4 | E4+B4 E4+B4 | B4+F#5 B4+F#5 | E4+B4:w |
         A3+E4:q E4+B4 B4+F#5 E4+B4 | A3+E4:w"""),
-    R("v0706", "Ringing Drones in A-E-A-E Tuning", "drones_aeae", bpm=66, fifths=3,
+    R("v0706", "Drones in A-E-A-E Tuning", "drones_aeae", bpm=66, fifths=3,
       tuning="A3-E4-A4-E5", music="""
         A3+E4:h A3+E4 | E4+A4 E4+A4 | A4+E5 A4+E5 | A3+E4:w |
         A3+E4:q E4+A4 E4+B4 E4+A4 | A4+E5:q A4+F#5 A4+E5:h | A3+E4:w"""),

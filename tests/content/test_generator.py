@@ -73,7 +73,8 @@ class PlayedLength(unittest.TestCase):
 
 class Refusals(unittest.TestCase):
     def assertRefused(self, fragment, **fields):
-        routine = Routine("t1", "Test", "test", fields.pop("music"), 60, **fields)
+        name = fields.pop("name", "Test")
+        routine = Routine("t1", name, "test", fields.pop("music"), 60, **fields)
         with self.assertRaises(RoutineError) as caught:
             build(routine, "tests")
         self.assertIn(fragment, str(caught.exception))
@@ -92,6 +93,7 @@ class Refusals(unittest.TestCase):
             ("is not offered", dict(music="A4:w", easy_offered=True)),
             ("no place in", dict(music="G3:w", tuning="A3-E4-A4-E5")),
             ("ASCII", dict(music="A4:w", name_override=True)),
+            ("longer than", dict(music="A4:w", name="A Name Too Long for the Selector Row")),
         ]
         for fragment, fields in cases:
             with self.subTest(fragment=fragment, music=fields["music"]):
