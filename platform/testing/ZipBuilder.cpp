@@ -36,10 +36,13 @@ QByteArray ZipBuilder::build() const {
             ok = ok && zip_dir_add(zip, name.constData(), ZIP_FL_ENC_UTF_8) >= 0;
             continue;
         }
-        // libzip frees the copy when the archive is written.
-        void* copy = std::malloc(std::max<qsizetype>(1, item.data.size()));
-        std::memcpy(copy, item.data.constData(), item.data.size());
-        zip_source_t* src = zip_source_buffer(zip, copy, item.data.size(), 1);
+        // libzip frees the copy when the archive is written (an empty entry needs none).
+        void* copy = nullptr;
+        if (!item.data.isEmpty()) {
+            copy = std::malloc(item.data.size());
+            std::memcpy(copy, item.data.constData(), item.data.size());
+        }
+        zip_source_t* src = zip_source_buffer(zip, copy, item.data.size(), copy ? 1 : 0);
         const zip_int64_t index =
             src ? zip_file_add(zip, name.constData(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
