@@ -1,0 +1,12 @@
+#pragma once
+
+#include <chrono>
+
+// Tunables of the live output.
+namespace velmora::synth::qtconfig {
+
+inline constexpr int deviceBufferFrames = 1024;              // about 23 ms at 44 100 Hz
+inline constexpr std::chrono::milliseconds deliverPeriod{4}; // notification timer
+inline constexpr std::chrono::milliseconds nullPeriod{5};    // null output clock
+
+} // namespace velmora::synth::qtconfig
