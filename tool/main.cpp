@@ -4,9 +4,13 @@
 #include <map>
 #include <string>
 
+int runMmlCommand(int argc, char** argv);
+
 // Subcommands register here as they are built.
 int main(int argc, char** argv) {
-    const std::map<std::string, std::function<int(int, char**)>> commands = {};
+    const std::map<std::string, std::function<int(int, char**)>> commands = {
+        {"mml", runMmlCommand},
+    };
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr, "usage: velmora-tool <command> [options]\n");
         return 2;
