@@ -6,17 +6,25 @@ namespace velmora {
 
 ListenerId EventBus::addEventListener(const void* owner, const QString& type, Listener listener) {
     const ListenerId id = _nextId++;
-    _entries.push_back({id, owner, type, std::make_shared<Listener>(std::move(listener))});
+    _entries.push_back({id, owner, type, std::make_shared<Record>(Record{std::move(listener)})});
     return id;
 }
 
 void EventBus::removeEventListener(ListenerId id) {
-    std::erase_if(_entries, [id](const Entry& e) { return e.id == id; });
+    std::erase_if(_entries, [id](const Entry& e) {
+        if (e.id != id)
+            return false;
+        e.record->active = false;
+        return true;
+    });
 }
 
 void EventBus::removeEventListeners(const void* owner, const QString& type) {
     std::erase_if(_entries, [&](const Entry& e) {
-        return e.owner == owner && (type.isNull() || e.type == type);
+        if (e.owner != owner || (!type.isNull() && e.type != type))
+            return false;
+        e.record->active = false;
+        return true;
     });
 }
 
@@ -34,16 +42,14 @@ std::size_t EventBus::listenerCount(const void* owner) const {
 
 void EventBus::dispatchEvent(const Event& event) {
     // Snapshot the listeners registered now; skip those removed while the event runs.
-    std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> targets;
+    std::vector<std::shared_ptr<Record>> targets;
     for (const Entry& e : _entries) {
         if (e.type == event.type())
-            targets.emplace_back(e.id, e.listener);
+            targets.push_back(e.record);
     }
-    for (auto& [id, listener] : targets) {
-        const bool stillRegistered = std::any_of(_entries.begin(), _entries.end(),
-                                                 [id = id](const Entry& e) { return e.id == id; });
-        if (stillRegistered)
-            (*listener)(event);
+    for (const std::shared_ptr<Record>& record : targets) {
+        if (record->active)
+            record->listener(event);
     }
 }
 

@@ -40,11 +40,15 @@ public:
     void dispatchEvent(const Event& event);
 
 private:
+    struct Record {
+        Listener listener;
+        bool active = true; // cleared on removal, so a running dispatch skips it
+    };
     struct Entry {
         ListenerId id;
         const void* owner;
         QString type;
-        std::shared_ptr<Listener> listener;
+        std::shared_ptr<Record> record;
     };
     std::vector<Entry> _entries; // in registration order
     ListenerId _nextId = 1;
