@@ -208,11 +208,11 @@ def divisions_for(measures):
 
 def mml_ticks(units, divisions, beat_type):
     """Ticks (1920 per whole note) of a note as the player's sequence plays it."""
-    whole_beats = beat_type * divisions
-    if whole_beats % units == 0:
-        length, dot = whole_beats // units, False
+    whole = 4 * divisions  # note values count against the whole note in every metre
+    if whole % units == 0:
+        length, dot = whole // units, False
     else:
-        length, dot = (3 * whole_beats) // (2 * units), True
+        length, dot = (3 * whole) // (2 * units), True
     if length < 1:
         raise RoutineError(f"a duration of {units} units has no sequence length")
     ticks = Fraction(round(Fraction(1920, length)))
@@ -220,10 +220,10 @@ def mml_ticks(units, divisions, beat_type):
 
 
 def check_played_length(event, divisions, beat_type):
-    """The sequence must play each value exactly as written (scaled by 4 / beat type)."""
+    """The sequence must play each value exactly as written."""
     units = event.value * divisions
     played = mml_ticks(int(units), divisions, beat_type)
-    written = event.value * 480 * Fraction(4, beat_type)
+    written = event.value * 480
     if played != written:
         raise RoutineError(f"a note of {event.value} quarter notes would play as "
                            f"{played} ticks instead of {written}")

@@ -108,7 +108,7 @@ FOLK_TUNES = ("v05", "Folk Tunes", "folk_tunes", [
         G4:h B4:e G4 | B4:h A4:q | D5:h.~ | D5:h B4:q | D5:h B4:e G4 |
         B4:h A4:q | G4:h E4:q | D4:h D4:q | G4:h B4:e G4 | B4:h A4:q |
         G4:h.~ | G4:h r:q"""),
-    R("v0505", "The Irish Washerwoman", "irish_washerwoman", bpm=45, time="6/8", fifths=1,
+    R("v0505", "The Irish Washerwoman", "irish_washerwoman", bpm=100, time="6/8", fifths=1,
       music="""
         r:q. r:e D5 C5 | B4 G4 G4 D4 G4 G4 | B4 G4 B4 D5 C5 B4 |
         C5 A4 A4 E4 A4 A4 | C5 B4 C5 E5 D5 C5 | B4 G4 G4 D4 G4 G4 |

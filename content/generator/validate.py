@@ -142,7 +142,7 @@ def check_score(score, fretlimit):
         return None, problems + ["tablature and notation measures differ in number"]
     bar = Fraction(4 * beats * divisions, beat_type)
     ticks = Fraction(480)
-    whole_beats = beat_type * divisions
+    whole_beats = 4 * divisions  # values count against the whole note in every metre
     for m, (nm, tm) in enumerate(zip(n_measures, t_measures), start=1):
         width = int(nm.get("width", "0"))
         if width <= 0:

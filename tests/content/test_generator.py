@@ -59,7 +59,7 @@ class PlayedLength(unittest.TestCase):
     def test_sequence_lengths_follow_the_players_value_rule(self):
         cases = [  # (units, divisions, beat type, ticks)
             (4, 4, 4, 480), (2, 4, 4, 240), (8, 4, 4, 960), (6, 4, 4, 720), (3, 4, 4, 360),
-            (1, 3, 4, 160), (1, 2, 8, 120), (3, 2, 8, 360), (3, 1, 4, 1440),
+            (1, 3, 4, 160), (1, 2, 8, 240), (3, 2, 8, 720), (3, 1, 4, 1440), (8, 2, 2, 1920),
         ]
         for units, divisions, beat_type, ticks in cases:
             with self.subTest(units=units, divisions=divisions, beat_type=beat_type):
