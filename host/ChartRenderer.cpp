@@ -178,7 +178,7 @@ std::optional<std::string> renderDayChart(const WeekSummary& week) {
         for (double seconds : week.secondsPerDay) {
             maxMinutes = std::max(maxMinutes, seconds / 60.0);
         }
-        const double scaleTop = niceTop(std::max(maxMinutes, 5.0));
+        const double scaleTop = niceTop(std::max(maxMinutes * 1.1, 5.0));
 
         font(cr, 12);
         for (int k = 0; k <= 5; ++k) {

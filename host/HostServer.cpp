@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 
 namespace velmora::host {
 
@@ -143,6 +144,13 @@ void HostServer::installRoutes() {
                     });
     }
     _server.set_tcp_nodelay(true);
+    // Address reuse for quick restarts, but no port sharing with another process; the socket
+    // is kept to widen its backlog once bound.
+    _server.set_socket_options([this](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        _listenSocket = socket;
+    });
     _server.set_keep_alive_max_count(KEEP_ALIVE_MAX_REQUESTS);
     _server.set_keep_alive_timeout(KEEP_ALIVE_TIMEOUT.count());
     _server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
@@ -160,10 +168,12 @@ void HostServer::installRoutes() {
 }
 
 int HostServer::bind(const std::string& address, int port) {
-    if (port == 0) {
-        return _server.bind_to_any_port(address);
+    const int bound = port == 0 ? _server.bind_to_any_port(address)
+                                : (_server.bind_to_port(address, port) ? port : -1);
+    if (bound > 0 && _listenSocket >= 0) {
+        ::listen(_listenSocket, LISTEN_BACKLOG);
     }
-    return _server.bind_to_port(address, port) ? port : -1;
+    return bound;
 }
 
 bool HostServer::listen() {

@@ -69,6 +69,7 @@ private:
     std::map<std::string, std::string> _pages;
     std::map<std::string, std::string> _media;
     httplib::Server _server;
+    int _listenSocket = -1;
 };
 
 } // namespace velmora::host

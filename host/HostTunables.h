@@ -8,6 +8,8 @@ namespace velmora::host {
 
 // Worker threads that serve connections.
 constexpr std::size_t WORKER_THREADS = 32;
+// Connections waiting to be accepted; bursts beyond it wait a second for a SYN retry.
+constexpr int LISTEN_BACKLOG = 1024;
 // Idle keep-alive connections are dropped after this long.
 constexpr std::chrono::seconds KEEP_ALIVE_TIMEOUT{5};
 // Requests served on one keep-alive connection before it is closed.

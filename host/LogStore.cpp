@@ -141,9 +141,16 @@ LogStore::LogStore(sqlite3* db) : _db(db) {
     _insertDelivery = prepare("INSERT OR REPLACE INTO update_delivery (address, "
                               "software_variant, set_version, delivered_at) VALUES (?, ?, ?, ?)");
     _deleteDeliveries = prepare("DELETE FROM update_delivery WHERE address = ?");
+    _writer = std::thread([this] { writeLogs(); });
 }
 
 LogStore::~LogStore() {
+    {
+        std::lock_guard lock(_queueMutex);
+        _stopping = true;
+    }
+    _queued.notify_all();
+    _writer.join();
     for (sqlite3_stmt* statement : _statements) {
         sqlite3_finalize(statement);
     }
@@ -159,19 +166,58 @@ sqlite3_stmt* LogStore::prepare(const char* sql) {
 
 bool LogStore::add(LogKind kind, UnixTime time, const std::string& query,
                    const std::vector<QueryValue>& values) {
-    const auto k = static_cast<int>(kind);
-    if (static_cast<int>(values.size()) != VALUE_COUNTS[k]) {
+    if (static_cast<int>(values.size()) != VALUE_COUNTS[static_cast<int>(kind)]) {
         return false;
     }
-    std::lock_guard lock(_mutex);
-    sqlite3_stmt* statement = _insert[k];
+    Pending log{kind, time, &query, &values};
+    std::unique_lock lock(_queueMutex);
+    _queue.push_back(&log);
+    _queued.notify_one();
+    _written.wait(lock, [&] { return log.done; });
+    return log.stored;
+}
+
+void LogStore::writeLogs() {
+    std::unique_lock lock(_queueMutex);
+    for (;;) {
+        _queued.wait(lock, [&] { return _stopping || !_queue.empty(); });
+        if (_queue.empty()) {
+            return;
+        }
+        std::deque<Pending*> batch;
+        batch.swap(_queue);
+        lock.unlock();
+        {
+            std::lock_guard database(_mutex);
+            const bool begun =
+                sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            for (Pending* log : batch) {
+                log->stored = begun && insert(*log);
+            }
+            if (begun && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                for (Pending* log : batch) {
+                    log->stored = false;
+                }
+            }
+        }
+        lock.lock();
+        for (Pending* log : batch) {
+            log->done = true;
+        }
+        _written.notify_all();
+    }
+}
+
+bool LogStore::insert(const Pending& log) {
+    sqlite3_stmt* statement = _insert[static_cast<int>(log.kind)];
     Reset reset{statement};
-    sqlite3_bind_int64(statement, 1, time);
-    bindText(statement, 2, query);
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    sqlite3_bind_int64(statement, 1, log.time);
+    bindText(statement, 2, *log.query);
+    for (std::size_t i = 0; i < log.values->size(); ++i) {
         const int index = static_cast<int>(i) + 3;
-        if (values[i]) {
-            bindText(statement, index, *values[i]);
+        if (const QueryValue& value = (*log.values)[i]) {
+            bindText(statement, index, *value);
         } else {
             sqlite3_bind_null(statement, index);
         }

@@ -2,10 +2,13 @@
 
 #include "Calendar.h"
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -52,6 +55,7 @@ public:
     LogStore& operator=(const LogStore&) = delete;
 
     // Stores one log with its time, the raw query text and its values; false on failure.
+    // Returns once the log is committed; logs arriving together share one transaction.
     bool add(LogKind kind, UnixTime time, const std::string& query,
              const std::vector<QueryValue>& values);
 
@@ -71,11 +75,29 @@ public:
     void forgetDeliveries(const std::string& address);
 
 private:
+    // A log waiting for the writer thread.
+    struct Pending {
+        LogKind kind;
+        UnixTime time;
+        const std::string* query;
+        const std::vector<QueryValue>* values;
+        bool done = false;
+        bool stored = false;
+    };
+
     explicit LogStore(sqlite3* db);
     sqlite3_stmt* prepare(const char* sql);
+    void writeLogs();
+    bool insert(const Pending& log);
 
     sqlite3* _db = nullptr;
     std::mutex _mutex;
+    std::mutex _queueMutex;
+    std::condition_variable _queued;
+    std::condition_variable _written;
+    std::deque<Pending*> _queue;
+    bool _stopping = false;
+    std::thread _writer;
     std::vector<sqlite3_stmt*> _statements;
     sqlite3_stmt* _insert[4] = {};
     sqlite3_stmt* _selectPractice = nullptr;

@@ -150,3 +150,14 @@ TEST_F(HostTest, AccessLogHasOneLinePerRequestWithPathQueryAndStatus) {
         << log;
     EXPECT_NE(log.find(" GET /missing?x=%0Ay 404\n"), std::string::npos) << log;
 }
+
+TEST_F(HostTest, SecondHostCannotShareTheBoundPort) {
+    start();
+    HostProcess second({"--data", data() + "-second", "--content",
+                        (_dir.path() / "content").string(), "--port",
+                        std::to_string(_host->port())});
+    EXPECT_EQ(second.port(), 0);
+    EXPECT_EQ(second.stop(), 1);
+    EXPECT_NE(second.errorOutput().find("cannot listen"), std::string::npos);
+    EXPECT_EQ(body("/variant_system_v2/isalive.php"), "true");
+}

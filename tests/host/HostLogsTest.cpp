@@ -1,6 +1,8 @@
 #include "HostFixture.h"
 
+#include <atomic>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -153,4 +155,37 @@ TEST_F(HostTest, EmailSignupAcceptsNameAtDomainDotTldOnly) {
             << c.email;
     }
     EXPECT_EQ(body("/variant_system_v2/software_email_collect.php?"), "false");
+}
+
+TEST_F(HostTest, LogsSentAtOnceFromManyClientsAreAllStored) {
+    start();
+    constexpr int CLIENTS = 8;
+    constexpr int LOGS = 40;
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int c = 0; c < CLIENTS; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", _host->port());
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            for (int i = 0; i < LOGS; ++i) {
+                const std::string id = std::to_string(c) + "-" + std::to_string(i);
+                auto result = client.Get(
+                    ("/variant_system_v2/software_log_score.php?&score=50&routine_id=" + id)
+                        .c_str());
+                if (result && result->status == 200 && result->body == "true") {
+                    ++answered;
+                }
+            }
+            client.stop();
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(answered, CLIENTS * LOGS);
+    _host->stop();
+    const auto counted = rows(data(), "SELECT count(*), count(DISTINCT routine_id) FROM score_log");
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0], (std::vector<std::string>{"320", "320"}));
 }

@@ -96,6 +96,7 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments) {
     if (_port > 0) {
         _client = std::make_unique<httplib::Client>("127.0.0.1", _port);
         _client->set_connection_timeout(5);
+        _client->set_tcp_nodelay(true);
         _client->set_read_timeout(10);
     }
 }
