@@ -22,6 +22,14 @@ void Biquad::setLowPass(double frequency, double q) noexcept {
     set((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
+void Biquad::setHighPass(double frequency, double q) noexcept {
+    const double f = std::clamp(frequency, 10.0, _rate * 0.49);
+    const double w = 2.0 * std::numbers::pi * f / _rate;
+    const double alpha = std::sin(w) / (2.0 * std::max(q, 0.1));
+    const double c = std::cos(w);
+    set((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
 void Biquad::setBandPass(double frequency, double q) noexcept {
     const double f = std::clamp(frequency, 10.0, _rate * 0.49);
     const double w = 2.0 * std::numbers::pi * f / _rate;

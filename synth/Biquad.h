@@ -4,13 +4,15 @@
 
 namespace velmora::synth {
 
-// Second-order IIR section (direct form I) with the cookbook low-pass and band-pass designs
+// Second-order IIR section (direct form I) with the cookbook low-, high- and band-pass designs
 // (R. Bristow-Johnson, "Cookbook formulae for audio EQ biquad filter coefficients").
 class Biquad {
 public:
     void setSampleRate(double rate) { _rate = rate; }
     // Low-pass at `frequency` Hz with quality `q` (0.707 is flat).
     void setLowPass(double frequency, double q) noexcept;
+    // High-pass at `frequency` Hz with quality `q`.
+    void setHighPass(double frequency, double q) noexcept;
     // Band-pass with 0 dB at the centre `frequency`, bandwidth set by `q`.
     void setBandPass(double frequency, double q) noexcept;
     void setBypass() noexcept;

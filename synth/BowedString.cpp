@@ -14,7 +14,7 @@ struct Mode {
 constexpr Mode bodyModes[] = {{275, 14, 0.9},   {460, 12, 0.8},  {540, 12, 0.9},
                               {700, 8, 0.45},   {1050, 6, 0.45}, {1600, 5, 0.35},
                               {2500, 2.5, 0.8}, {3300, 3, 0.55}, {4500, 3, 0.2}};
-constexpr double directPath = 0.25;
+constexpr double directPath = 0.12;
 constexpr double attackSeconds = 0.07;
 constexpr double releaseSeconds = 0.16;
 constexpr double vibratoDelay = 0.28;   // s after onset
@@ -22,7 +22,7 @@ constexpr double vibratoRamp = 0.35;    // s to full depth
 constexpr double vibratoRate = 5.6;     // Hz
 constexpr double vibratoDepth = 0.0075; // of the frequency (about 13 cents)
 constexpr double swellRate = 0.8;       // Hz, slow bow-pressure change
-constexpr double bodyGain = 0.55;
+constexpr double bodyGain = 0.36;
 
 float polyBlep(double t, double dt) {
     if (t < dt) {
@@ -48,7 +48,9 @@ void BowedString::setSampleRate(double rate) {
     _bowNoise.setSampleRate(rate);
     _bowNoise.setBandPass(3000.0, 0.8);
     _airLowCut.setSampleRate(rate);
-    _airLowCut.setLowPass(9000.0, 0.7);
+    _airLowCut.setLowPass(7000.0, 0.7);
+    _bodyLowCut.setSampleRate(rate);
+    _bodyLowCut.setHighPass(230.0, 0.7);
     _attackRate = static_cast<float>(1.0 / (attackSeconds * rate));
     _releaseRate = static_cast<float>(std::exp(-1.0 / (releaseSeconds * 0.25 * rate)));
     reset();
@@ -59,6 +61,7 @@ void BowedString::reset() noexcept {
         m.reset();
     _bowNoise.reset();
     _airLowCut.reset();
+    _bodyLowCut.reset();
     _env = 0.0f;
     _active = false;
 }
@@ -117,7 +120,8 @@ void BowedString::process(std::span<float> out) noexcept {
         float body = static_cast<float>(directPath) * source;
         for (int i = 0; i < modeCount; ++i)
             body += _modeGain[i] * _modes[i].tick(source);
-        o += _airLowCut.tick(body) * static_cast<float>(bodyGain) * _env * _amplitude;
+        o += _bodyLowCut.tick(_airLowCut.tick(body)) * static_cast<float>(bodyGain) * _env *
+             _amplitude;
         _time += dtime;
     }
     if (_released && _env < 1e-4f)

@@ -38,7 +38,8 @@ private:
     std::array<Biquad, modeCount> _modes;
     std::array<float, modeCount> _modeGain{};
     Biquad _bowNoise;
-    Biquad _airLowCut;
+    Biquad _airLowCut;  // the top falls away above the bridge hill
+    Biquad _bodyLowCut; // a violin body radiates little below its air mode
     Noise _noise;
 };
 

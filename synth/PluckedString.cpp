@@ -10,6 +10,7 @@ namespace {
 
 constexpr double lowestFrequency = 16.0; // Hz; lower notes are played at this pitch
 constexpr double releaseSeconds = 0.12;  // damping after note off
+constexpr float excitationGain = 1.4f;
 
 double attackSeconds(int ar) {
     return 0.08 * std::exp2(-std::clamp(ar, 0, 127) / 8.0);
@@ -108,7 +109,7 @@ void PluckedString::noteOn(double frequency, float amplitude) noexcept {
 
 void PluckedString::excite(std::size_t period, float amplitude) noexcept {
     // Fill one period with the wave shape, smoothed more for a slow attack, with a comb at
-    // the pick's fixed place, and added to what the string still holds.
+    // the pick's fixed place.
     const double pickFreq = 440.0 * std::exp2((std::clamp(_p.pitch, 0, 127) - 69) / 12.0);
     const auto pick = static_cast<std::size_t>(
         std::clamp(_rate / pickFreq, 1.0, static_cast<double>(period) - 1.0));
@@ -146,8 +147,15 @@ void PluckedString::excite(std::size_t period, float amplitude) noexcept {
         const float here = _line[(start + i) & _mask] - static_cast<float>(mean);
         const float before =
             i >= pick ? _line[(start + i - pick) & _mask] - static_cast<float>(mean) : 0.0f;
-        _line[(start + i) & _mask] = 0.5f * amplitude * (here - before);
+        _line[(start + i) & _mask] = excitationGain * amplitude * (here - before);
     }
+    // The comb leaves a little offset; the loop would hold it for the whole note.
+    double offset = 0.0;
+    for (std::size_t i = 0; i < period; ++i)
+        offset += _line[(start + i) & _mask];
+    offset /= static_cast<double>(period);
+    for (std::size_t i = 0; i < period; ++i)
+        _line[(start + i) & _mask] -= static_cast<float>(offset);
     _z1 = _z2 = 0.0f;
     _apIn = _apOut = 0.0f;
 }

@@ -39,7 +39,7 @@ inline constexpr std::chrono::milliseconds trackGainRamp{5}; // mute/velocity ch
 
 // General MIDI bank.
 inline constexpr std::string_view defaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-inline constexpr float soundFontGain = 0.6f;
+inline constexpr float soundFontGain = 1.0f;
 inline constexpr int percussionChannel = 9; // never used for melodic tracks
 
 // Offline rendering: silence after the end so the last notes ring out.
