@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// Tunables of routine reading and playback.
+namespace velmora::playback {
+
+// Sequence time: ticks per whole note and the PROGRESS unit (sixteenths per whole note).
+inline constexpr std::int64_t ticksPerWhole = 1920;
+inline constexpr std::int64_t sixteenthsPerWhole = 16;
+
+// Trigger numbers: note k carries k on its string track and "999" + k on its shadow track.
+// Numbers up to plainTriggerLimit - 1 are plain note indexes; larger string-track numbers
+// (routines with more entries) are written "998" + k so they never read as shadow numbers.
+inline constexpr std::int64_t plainTriggerLimit = 1000;
+inline constexpr const char* shadowTriggerPrefix = "999";
+inline constexpr const char* largeTriggerPrefix = "998";
+inline constexpr int triggerPrefixLength = 3;
+
+// Fade at the end of a routine.
+inline constexpr double endFadeSeconds = 0.2;
+
+// Metronome track: volume and the octaves of the accented and the plain click.
+inline constexpr int metronomeVolume = 3;
+
+// x offset of a time signature drawn beside a clef in the same attributes element.
+inline constexpr int timeAfterClefOffset = 32;
+
+// Fret limit forced by an alternate tuning other than the standard one.
+inline constexpr int alternateTuningFretLimit = 24;
+
+// The synthesizer's track state at the start of every track.
+inline constexpr int startOctave = 5;
+inline constexpr int defaultLengthDivisor = 4;
+
+// Sound modes (the METRONOME data).
+inline constexpr int soundMusic = 0;
+inline constexpr int soundMetro = 1;
+inline constexpr int soundMix = 2;
+inline constexpr int soundMute = 3;
+
+// General MIDI programs of the "bowed" and "plucked" voices (counted from 0).
+inline constexpr int bowedProgram = 42;
+inline constexpr int pluckedProgram = 26;
+// Percussion voice of the "subdivision" voice.
+inline constexpr int subdivisionVoice = 29;
+// "pms" with an instrument that has no plucked-string parameters (the violin family) plays
+// the bowed voice.
+inline constexpr int pmsFallbackProgram = bowedProgram;
+
+} // namespace velmora::playback

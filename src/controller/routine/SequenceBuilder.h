@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/RoutineNote.h"
+
+#include <QList>
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// Builds the MML text of a routine: a string track per string (a quarter rest, then the
+// string's notes with their triggers), a shadow track per string one quarter ahead (rests
+// carrying the next-note triggers), and a looping metronome track whose clicks last one beat
+// of the time signature. Every track advances by each single note, and once per chord by the
+// chord's first note; a note without a string plays as silence.
+class SequenceBuilder {
+public:
+    struct Layout {
+        int stringsNo = 0;
+        int octaveChange = 0;
+        int beats = 0;
+        int beatType = 0;
+    };
+
+    SequenceBuilder() = delete;
+
+    static std::string createTracks(const QList<RoutineNote>& notes, const Layout& layout);
+    static std::string metronomeTrack(int beats, int beatType);
+    // The length text of a note value: "" for a plain quarter, "8", "4.", ...
+    static std::string lengthText(const RoutineNote& note);
+    // Trigger numbers of note k on its string track and its shadow track.
+    static std::string stringTrigger(std::int64_t k);
+    static std::string shadowTrigger(std::int64_t k);
+
+    // Sixteenths of a sequence length in ticks (fraction cut), and the seconds that many
+    // sixteenths last at a tempo in quarter notes per minute (fraction cut; 0 without tempo).
+    static int sixteenths(std::int64_t lengthTicks);
+    static int durationSeconds(int sixteenths, double bpm);
+};
+
+// Reads a trigger number back: the note it names and whether it is a next-note (shadow)
+// trigger.
+struct TriggerCode {
+    std::int64_t note = 0;
+    bool next = false;
+
+    static TriggerCode decode(std::int64_t number);
+};
+
+} // namespace velmora

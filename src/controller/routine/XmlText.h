@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <cmath>
+#include <pugixml.hpp>
+
+// Small readers of routine XML values: missing values read as "" and, as numbers, as 0.
+namespace velmora::xmltext {
+
+inline QString text(const pugi::xml_node& node) {
+    return QString::fromUtf8(node.child_value());
+}
+inline QString childText(const pugi::xml_node& node, const char* name) {
+    return QString::fromUtf8(node.child(name).child_value());
+}
+inline QString attr(const pugi::xml_node& node, const char* name) {
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+// A whole number from a text: an integer, or a real with its fraction cut; anything else
+// (empty included) is 0. ok tells whether the text read as a number.
+inline int wholeNumber(const QString& value, bool* ok = nullptr) {
+    const QString t = value.trimmed();
+    bool good = false;
+    int n = t.toInt(&good);
+    if (!good) {
+        const double d = t.toDouble(&good);
+        n = good && std::isfinite(d) && std::abs(d) < 2.0e9 ? int(std::trunc(d)) : 0;
+        good = good && std::isfinite(d) && std::abs(d) < 2.0e9;
+    }
+    if (ok)
+        *ok = good;
+    return good ? n : 0;
+}
+inline double realNumber(const QString& value, bool* ok = nullptr) {
+    bool good = false;
+    const double d = value.trimmed().toDouble(&good);
+    if (ok)
+        *ok = good && std::isfinite(d);
+    return good && std::isfinite(d) ? d : 0.0;
+}
+
+inline void setAttr(pugi::xml_node node, const char* name, const QString& value) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        a = node.append_attribute(name);
+    a.set_value(value.toUtf8().constData());
+}
+inline void setAttr(pugi::xml_node node, const char* name, int value) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        a = node.append_attribute(name);
+    a.set_value(value);
+}
+
+} // namespace velmora::xmltext
