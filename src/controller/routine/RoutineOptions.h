@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace velmora {
@@ -25,9 +24,6 @@ struct RoutineOptions {
     int globalFretSpan = 3;
     bool easyOn = false;
     int globalTabOctaveChange = 0;
-
-    // The routine's attributes through attribute(name), the rest from AppSettings.
-    static RoutineOptions fromSettings(const std::function<QString(const char*)>& attribute);
 };
 
 } // namespace velmora
