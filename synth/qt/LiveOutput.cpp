@@ -1,12 +1,11 @@
 #include "synth/qt/LiveOutput.h"
 
 #include "synth/SynthConfig.h"
+#include "synth/qt/AudioPump.h"
 #include "synth/qt/QtOutputConfig.h"
-#include "synth/qt/RenderDevice.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioSink>
 #include <QMediaDevices>
 #include <QMetaObject>
 
@@ -37,41 +36,31 @@ bool LiveOutput::startDevice() {
         return false;
     _audioThread.setObjectName("velmora-audio");
     _audioThread.start(QThread::TimeCriticalPriority);
-    _audioContext = new QObject;
-    _audioContext->moveToThread(&_audioThread);
+    _pump = new AudioPump(_synth, device, format);
+    _pump->moveToThread(&_audioThread);
     bool started = false;
-    // The sink and its source live on the audio thread, which pulls audio from the synth.
     QMetaObject::invokeMethod(
-        _audioContext,
+        _pump,
         [&] {
-            _device = new RenderDevice(_synth, format);
-            _device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-            _sink = new QAudioSink(device, format);
-            _sink->setBufferSize(format.bytesForFrames(qtconfig::deviceBufferFrames));
-            _sink->start(_device);
-            started = _sink->error() == QAudio::NoError && _sink->state() != QAudio::StoppedState;
-            if (started) {
-                _device->setBufferFrames(format.framesForBytes(_sink->bufferSize()));
-                _bufferLatency =
-                    std::chrono::microseconds(format.durationForBytes(_sink->bufferSize()));
-            } else {
-                delete _sink;
-                delete _device;
-                _sink = nullptr;
-                _device = nullptr;
-            }
+            started = _pump->start();
+            _bufferLatency = _pump->bufferLatency();
         },
         Qt::BlockingQueuedConnection);
     if (!started)
-        stopThread();
+        stopDevice();
     return started;
 }
 
-void LiveOutput::stopThread() {
+void LiveOutput::stopDevice() {
+    if (!_pump)
+        return;
+    QMetaObject::invokeMethod(
+        _pump, [this] { _pump->stop(); }, Qt::BlockingQueuedConnection);
     _audioThread.quit();
     _audioThread.wait();
-    delete _audioContext; // its thread has finished
-    _audioContext = nullptr;
+    delete _pump; // its thread has finished
+    _pump = nullptr;
+    _bufferLatency = {};
 }
 
 bool LiveOutput::start() {
@@ -89,19 +78,7 @@ bool LiveOutput::start() {
 
 void LiveOutput::stop() {
     _timer.stop();
-    if (_sink) {
-        QMetaObject::invokeMethod(
-            _audioContext,
-            [this] {
-                _sink->stop();
-                delete _sink;
-                delete _device;
-            },
-            Qt::BlockingQueuedConnection);
-        _sink = nullptr;
-        _device = nullptr;
-        stopThread();
-    }
+    stopDevice();
     _null.reset();
 }
 
@@ -110,8 +87,8 @@ void LiveOutput::onTick() {
         _null->advanceTo(std::chrono::nanoseconds(_clock.nsecsElapsed()));
         return;
     }
-    if (_device)
-        _synth.deliver(_device->heardFrame(std::chrono::steady_clock::now()));
+    if (_pump)
+        _synth.deliver(_pump->heardFrame(std::chrono::steady_clock::now()));
 }
 
 } // namespace velmora::synth

@@ -11,14 +11,13 @@
 #include <chrono>
 #include <memory>
 
-class QAudioSink;
-
 namespace velmora::synth {
 
-class RenderDevice;
+class AudioPump;
 
-// Plays the synthesizer on the default sound device: a QAudioSink in pull mode on its own
-// audio thread at 44 100 Hz with a small buffer, so a busy UI thread cannot starve it.
+// Plays the synthesizer on the default sound device: a QAudioSink on its own audio thread at
+// 44 100 Hz, topped up every few milliseconds into a buffer of about 23 ms, so a busy UI
+// thread cannot starve it and a command is heard within about 30 ms.
 // Notifications are delivered on the thread that owns this object (the UI thread) by a short
 // repeating timer, once the device has played their frame.
 //
@@ -37,20 +36,18 @@ public:
     // Opens the device, or the null output when there is none. True when a device plays.
     bool start();
     void stop();
-    bool usingDevice() const { return _sink != nullptr; }
+    bool usingDevice() const { return _pump != nullptr; }
     // What the device buffer adds between rendering and hearing (0 for the null output).
     std::chrono::microseconds bufferLatency() const { return _bufferLatency; }
 
 private:
     void onTick();
     bool startDevice();
-    void stopThread();
+    void stopDevice();
 
     Synthesizer& _synth;
     QThread _audioThread;
-    QObject* _audioContext = nullptr; // lives in _audioThread
-    QAudioSink* _sink = nullptr;      // lives in _audioThread
-    RenderDevice* _device = nullptr;  // lives in _audioThread
+    AudioPump* _pump = nullptr; // lives in _audioThread
     std::unique_ptr<ManualOutput> _null;
     QElapsedTimer _clock;
     QTimer _timer;

@@ -6,6 +6,7 @@
 namespace velmora::synth::qtconfig {
 
 inline constexpr int deviceBufferFrames = 1024;              // about 23 ms at 44 100 Hz
+inline constexpr std::chrono::milliseconds pumpPeriod{4};    // audio thread top-up timer
 inline constexpr std::chrono::milliseconds deliverPeriod{4}; // notification timer
 inline constexpr std::chrono::milliseconds nullPeriod{5};    // null output clock
 

@@ -1,6 +1,6 @@
 #include "synth/qt/LiveOutput.h"
 
-#include "synth/qt/RenderDevice.h"
+#include "synth/qt/AudioPump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,19 +11,18 @@
 
 using namespace velmora::synth;
 
-TEST(RenderDevice, ConvertsToTheDeviceFormatAndEstimatesWhatIsHeard) {
+TEST(AudioPump, ConvertsToTheDeviceFormatAndEstimatesWhatIsHeard) {
     Synthesizer synth(SynthSettings{""});
     synth.play(Synthesizer::compile("o4a1;").sequence());
     QAudioFormat format;
     format.setSampleRate(44100);
     format.setChannelCount(2);
     format.setSampleFormat(QAudioFormat::Int16);
-    RenderDevice device(synth, format);
-    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    device.setBufferFrames(1024);
+    AudioPump pump(synth, QAudioDevice(), format);
     std::vector<qint16> buffer(2 * 1024);
-    ASSERT_EQ(device.read(reinterpret_cast<char*>(buffer.data()), 4 * 1024), 4 * 1024);
-    ASSERT_EQ(device.read(reinterpret_cast<char*>(buffer.data()), 4 * 300), 4 * 300);
+    pump.pump(1024, 0, reinterpret_cast<char*>(buffer.data()));
+    // 300 frames free of 1024: 724 still queued of the 1024 rendered
+    pump.pump(300, 724, reinterpret_cast<char*>(buffer.data()));
     EXPECT_EQ(synth.renderedFrames(), 1324u);
     bool sound = false;
     for (int i = 0; i < 300; ++i) {
@@ -31,11 +30,29 @@ TEST(RenderDevice, ConvertsToTheDeviceFormatAndEstimatesWhatIsHeard) {
         sound = sound || buffer[2 * i] != 0;
     }
     EXPECT_TRUE(sound);
-    // the second read found 300 frames free of 1024: 724 still queued of the 1024 rendered
     const auto now = std::chrono::steady_clock::now();
-    EXPECT_LE(device.heardFrame(now), 1024u - 724u + 5u);
+    EXPECT_GE(pump.heardFrame(now), 300u);
+    EXPECT_LE(pump.heardFrame(now), 300u + 5u);
     // the estimate moves on with time but never past what was rendered
-    EXPECT_EQ(device.heardFrame(now + std::chrono::seconds(1)), 1324u);
+    EXPECT_EQ(pump.heardFrame(now + std::chrono::seconds(1)), 1324u);
+}
+
+TEST(AudioPump, FloatFormatCopiesMonoToEveryChannel) {
+    QAudioFormat format;
+    format.setSampleRate(44100);
+    format.setChannelCount(3);
+    format.setSampleFormat(QAudioFormat::Float);
+    const float mono[2] = {0.25f, -2.0f};
+    float out[6] = {};
+    AudioPump::convert(mono, reinterpret_cast<char*>(out), format);
+    EXPECT_EQ(out[0], 0.25f);
+    EXPECT_EQ(out[2], 0.25f);
+    EXPECT_EQ(out[5], -2.0f);
+    format.setSampleFormat(QAudioFormat::Int16);
+    qint16 pcm[6] = {};
+    AudioPump::convert(mono, reinterpret_cast<char*>(pcm), format);
+    EXPECT_EQ(pcm[0], 8192);
+    EXPECT_EQ(pcm[4], -32767); // clamped to full scale
 }
 
 TEST(LiveOutput, PlaysInRealTimeWithOrWithoutADevice) {
