@@ -6,14 +6,15 @@
 // Every tunable of the system host in one place.
 namespace velmora::host {
 
-// Worker threads that serve connections.
-constexpr std::size_t WORKER_THREADS = 32;
+// Worker threads; each serves one connection at a time (keep-alive included).
+constexpr std::size_t WORKER_THREADS = 64;
 // Connections waiting to be accepted; bursts beyond it wait a second for a SYN retry.
 constexpr int LISTEN_BACKLOG = 1024;
 // Idle keep-alive connections are dropped after this long.
-constexpr std::chrono::seconds KEEP_ALIVE_TIMEOUT{5};
-// Requests served on one keep-alive connection before it is closed.
-constexpr std::size_t KEEP_ALIVE_MAX_REQUESTS = 10000;
+constexpr std::chrono::seconds KEEP_ALIVE_TIMEOUT{2};
+// Requests served on one keep-alive connection before it is closed, so that connections
+// beyond WORKER_THREADS get their turn.
+constexpr std::size_t KEEP_ALIVE_MAX_REQUESTS = 100;
 // SQLite waits this long for a lock held by another process.
 constexpr std::chrono::milliseconds DATABASE_BUSY_TIMEOUT{5000};
 

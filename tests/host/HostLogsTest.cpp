@@ -45,6 +45,11 @@ TEST_F(HostTest, PracticeLogValuesAreStoredVerbatim) {
         "&routine_category=Folk%20%26%20%27Tunes%27"
         "&routine_time=31";
     EXPECT_EQ(body("/variant_system_v2/software_log_routine.php?" + query), "true");
+    // Read back over HTTP: the week's report names the routine as it was sent.
+    const auto report = lines(body("/variant_system_v2/software_report_generator.php?"
+                                   "start_date=2026-12-21&software_variant=violin"));
+    ASSERT_EQ(report.size(), 9u);
+    EXPECT_EQ(report[4], "\"Ode\" & <Joy> \xC3\xA9t\xC3\xA9 \xE2\x99\xAA (1 play)");
     _host->stop();
 
     const auto stored = rows(data(), "SELECT received_at, query, software_variant, routine_id, "
