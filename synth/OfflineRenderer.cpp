@@ -56,37 +56,44 @@ OfflineResult renderOffline(Synthesizer& synth, std::shared_ptr<const Sequence> 
 }
 
 namespace {
-void put16(std::ofstream& f, std::uint16_t v) {
-    const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
-    f.write(b, 2);
+void put16(std::vector<char>& out, std::uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xff));
+    out.push_back(static_cast<char>(v >> 8));
 }
-void put32(std::ofstream& f, std::uint32_t v) {
-    put16(f, static_cast<std::uint16_t>(v & 0xffff));
-    put16(f, static_cast<std::uint16_t>(v >> 16));
+void put32(std::vector<char>& out, std::uint32_t v) {
+    put16(out, static_cast<std::uint16_t>(v & 0xffff));
+    put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+void putText(std::vector<char>& out, const char* text) {
+    out.insert(out.end(), text, text + std::char_traits<char>::length(text));
 }
 } // namespace
 
 bool writeWav(const std::string& path, const std::vector<float>& samples) {
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<char> data;
+    data.reserve(44 + bytes);
+    putText(data, "RIFF");
+    put32(data, 36 + bytes);
+    putText(data, "WAVEfmt ");
+    put32(data, 16);
+    put16(data, 1); // PCM
+    put16(data, 1); // mono
+    put32(data, static_cast<std::uint32_t>(config::sampleRate));
+    put32(data, static_cast<std::uint32_t>(config::sampleRate) * 2);
+    put16(data, 2);
+    put16(data, 16);
+    putText(data, "data");
+    put32(data, bytes);
+    for (float s : samples) {
+        const float c = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+        put16(data,
+              static_cast<std::uint16_t>(static_cast<std::int16_t>(c < 0 ? c - 0.5f : c + 0.5f)));
+    }
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f)
         return false;
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    f.write("RIFF", 4);
-    put32(f, 36 + bytes);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1); // PCM
-    put16(f, 1); // mono
-    put32(f, static_cast<std::uint32_t>(config::sampleRate));
-    put32(f, static_cast<std::uint32_t>(config::sampleRate) * 2);
-    put16(f, 2);
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, bytes);
-    for (float s : samples) {
-        const float c = std::clamp(s, -1.0f, 1.0f);
-        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
-    }
+    f.write(data.data(), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(f);
 }
 

@@ -43,8 +43,10 @@ void PluckedString::setParameters(const PluckedParameters& p) noexcept {
         const double f = 40.0 * std::exp2(std::clamp(p.cutoff, 0, 128) / 128.0 * 9.0);
         const double q = 0.707 + std::clamp(p.resonance, 0, 127) / 127.0 * 11.0;
         _filter.setLowPass(f, q);
+        _filtered = true;
     } else {
         _filter.setBypass();
+        _filtered = false;
     }
 }
 
@@ -185,7 +187,8 @@ void PluckedString::process(std::span<float> out) noexcept {
         _write = (_write + 1) & _mask;
         if (_env < 1.0f)
             _env = std::min(1.0f, _env + _attackStep);
-        o += _filter.tick(v * _env * _level);
+        const float y = v * _env * _level;
+        o += _filtered ? _filter.tick(y) : y;
     }
     _remaining -= static_cast<long>(out.size());
     if (_remaining <= 0)

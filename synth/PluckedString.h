@@ -47,6 +47,7 @@ private:
     bool _active = false;
     bool _released = false;
     Biquad _filter;
+    bool _filtered = false; // an open filter (cutoff 128) is skipped
     Noise _noise;
 };
 

@@ -106,8 +106,21 @@ void BM_FluidsynthCommandPeer(benchmark::State& state) {
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 
+void BM_OpenGeneralMidiBank(benchmark::State& state) {
+    for (auto _ : state) {
+        const double start = threadCpuSeconds();
+        Synthesizer synth(SynthSettings{soundFont});
+        if (!synth.openGeneralMidi()) {
+            state.SkipWithError("SoundFont missing");
+            return;
+        }
+        state.SetIterationTime(threadCpuSeconds() - start);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenGeneralMidiBank)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPluckedVoice)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGeneralMidiBowed)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FluidsynthCommandPeer)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
