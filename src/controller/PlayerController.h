@@ -1,0 +1,90 @@
+#pragma once
+
+#include "controller/PlayerControllerPorts.h"
+#include "controller/routine/InstrumentVoices.h"
+#include "controller/routine/Tuning.h"
+#include "events/AppEvent.h"
+#include "model/RoutineNote.h"
+#include "platform/DisplayObject.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+class PlayerControllerSynth;
+
+// Reads, fingers and sequences the routine on ROUTINE_LOADED and plays it through the
+// synthesizer: PLAY, STOP, SPEED and METRONOME act on the sound; note triggers become
+// NEXT_NOTE (a quarter note early) and PLAY_NOTE, sixteenth beats become PROGRESS, and the end
+// fades out and sends COMPLETE. It draws nothing; it listens once it is on the stage.
+class PlayerController : public DisplayObject {
+    Q_OBJECT
+
+public:
+    // With the content store and the application's own synthesizer (sound device output).
+    PlayerController();
+    // With other content and synthesizer (not owned; they must outlive the controller).
+    PlayerController(PlayerContent& content, PlayerSynth& synth);
+    ~PlayerController() override;
+
+    // The application's synthesizer, when this controller made it.
+    PlayerControllerSynth* ownSynth() const { return _ownSynth.get(); }
+
+    const QList<RoutineNote>& notes() const { return _notes; }
+    const std::string& sequenceText() const { return _mml; }
+    int ticks() const { return _ticks; }
+    int soundMode() const { return _metronome; }
+    const Tuning& tuning() const { return _tuning; }
+    int minimumFret() const { return _minimumFret; }
+    // Why the last routine read produced no sequence ("" when it did).
+    const QString& lastError() const { return _error; }
+
+    void onLesson(const AppEvent& event);
+    void onRoutineLoaded(const AppEvent& event);
+    void onPlay(const AppEvent& event);
+    void onStop(const AppEvent& event);
+    void onSpeed(const AppEvent& event);
+    void onMetronome(const AppEvent& event);
+
+    // Synthesizer notifications.
+    void onNoteOn(std::int64_t trigger);
+    void onBeat(std::int64_t count);
+    void onComplete();
+    void onFadeFinished();
+
+protected:
+    void onAddedToStage() override;
+
+private:
+    void setVoice();
+    void sendPracticeLog();
+    void stopPlayback();
+    void dispatch(const QString& type, EventData data = {});
+    void applyMutes();
+
+    std::unique_ptr<PlayerContent> _ownContent;
+    std::unique_ptr<PlayerControllerSynth> _ownSynth;
+    PlayerContent* _content = nullptr;
+    PlayerSynth* _synth = nullptr;
+
+    QList<RoutineNote> _notes;
+    Tuning _tuning;
+    int _minimumFret = 0;
+    std::shared_ptr<const synth::Sequence> _sequence;
+    std::string _mml;
+    int _ticks = 0;
+    int _stringsNo = 0;
+    QString _error;
+    synth::Voice _stringVoice;
+    std::optional<InstrumentVoice> _instrument;
+    int _metronome = 2;
+    bool _listening = false;     // trigger, beat and end notifications
+    bool _fadeListening = false; // the end fade
+    bool _ending = false;        // the end handling of this playback has started
+};
+
+} // namespace velmora

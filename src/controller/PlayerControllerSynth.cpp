@@ -1,0 +1,87 @@
+#include "controller/PlayerControllerSynth.h"
+
+#include "platform/Platform.h"
+#include "synth/ManualOutput.h"
+#include "synth/qt/LiveOutput.h"
+
+namespace velmora {
+
+PlayerControllerSynth::PlayerControllerSynth(synth::SynthSettings settings)
+    : _synth(std::move(settings)) {}
+
+PlayerControllerSynth::~PlayerControllerSynth() {
+    if (_timer && Platform::installed())
+        Platform::clock().cancel(_timer);
+    _live.reset();
+    _manual.reset();
+}
+
+bool PlayerControllerSynth::startLiveOutput() {
+    if (!_live) {
+        _live = std::make_unique<synth::LiveOutput>(_synth);
+        return _live->start();
+    }
+    return _live->usingDevice();
+}
+
+void PlayerControllerSynth::startClockOutput(std::chrono::milliseconds period) {
+    if (_manual)
+        return;
+    _manual = std::make_unique<synth::ManualOutput>(_synth);
+    Clock& clock = Platform::clock();
+    _clockStart = clock.now();
+    _timer = clock.repeating(
+        period,
+        [this] {
+            const std::int64_t elapsed = Platform::clock().now() - _clockStart;
+            _manual->advanceTo(std::chrono::milliseconds(elapsed));
+        },
+        this);
+}
+
+void PlayerControllerSynth::setHandlers(Handlers handlers) {
+    synth::SynthListener listener;
+    listener.trigger = std::move(handlers.trigger);
+    listener.beat = std::move(handlers.beat);
+    listener.end = std::move(handlers.end);
+    listener.fadeFinished = std::move(handlers.fadeFinished);
+    _synth.setListener(std::move(listener));
+}
+
+void PlayerControllerSynth::play(std::shared_ptr<const synth::Sequence> sequence) {
+    _synth.play(std::move(sequence));
+}
+
+void PlayerControllerSynth::stop() {
+    _synth.stop();
+}
+
+void PlayerControllerSynth::setTempo(double qpm) {
+    _synth.setTempo(qpm);
+}
+
+void PlayerControllerSynth::fade(double seconds) {
+    _synth.fade(seconds);
+}
+
+std::size_t PlayerControllerSynth::trackCount() const {
+    return _synth.trackCount();
+}
+
+void PlayerControllerSynth::setTrackVoice(std::size_t track, const synth::Voice& voice) {
+    _synth.setTrackVoice(track, voice);
+}
+
+void PlayerControllerSynth::setTrackMute(std::size_t track, bool mute) {
+    _synth.setTrackMute(track, mute);
+}
+
+void PlayerControllerSynth::setTrackPitchShift(std::size_t track, int semitones) {
+    _synth.setTrackPitchShift(track, semitones);
+}
+
+void PlayerControllerSynth::setTrackVelocity(std::size_t track, int velocity) {
+    _synth.setTrackVelocity(track, velocity);
+}
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "controller/PlayerControllerPorts.h"
+#include "platform/Clock.h"
+#include "synth/Synthesizer.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace velmora::synth {
+class LiveOutput;
+class ManualOutput;
+} // namespace velmora::synth
+
+namespace velmora {
+
+// The application's single synthesizer as the player drives it. It owns the Synthesizer; an
+// output makes it heard: the sound device (startLiveOutput, the app), a null output advanced by
+// the platform clock (startClockOutput: tests on the virtual clock), or none (the caller
+// renders and delivers itself, as the offline tool does).
+class PlayerControllerSynth : public QObject, public PlayerSynth {
+    Q_OBJECT
+
+public:
+    explicit PlayerControllerSynth(synth::SynthSettings settings = {});
+    ~PlayerControllerSynth() override;
+
+    // The engine itself (the metronome tool plays through it too).
+    synth::Synthesizer& synthesizer() { return _synth; }
+
+    // True when a sound device plays; otherwise the null output runs in real time.
+    bool startLiveOutput();
+    // Advances a null output with the platform clock every period.
+    void startClockOutput(std::chrono::milliseconds period);
+
+    void setHandlers(Handlers handlers) override;
+    void play(std::shared_ptr<const synth::Sequence> sequence) override;
+    void stop() override;
+    void setTempo(double qpm) override;
+    void fade(double seconds) override;
+    std::size_t trackCount() const override;
+    void setTrackVoice(std::size_t track, const synth::Voice& voice) override;
+    void setTrackMute(std::size_t track, bool mute) override;
+    void setTrackPitchShift(std::size_t track, int semitones) override;
+    void setTrackVelocity(std::size_t track, int velocity) override;
+
+private:
+    synth::Synthesizer _synth;
+    std::unique_ptr<synth::LiveOutput> _live;
+    std::unique_ptr<synth::ManualOutput> _manual;
+    TimerId _timer = 0;
+    std::int64_t _clockStart = 0;
+};
+
+} // namespace velmora
