@@ -22,6 +22,7 @@ TEST(AudioPump, ConvertsToTheDeviceFormatAndEstimatesWhatIsHeard) {
     std::vector<qint16> buffer(2 * 1024);
     pump.pump(1024, 0, reinterpret_cast<char*>(buffer.data()));
     // 300 frames free of 1024: 724 still queued of the 1024 rendered
+    const auto before = std::chrono::steady_clock::now();
     pump.pump(300, 724, reinterpret_cast<char*>(buffer.data()));
     EXPECT_EQ(synth.renderedFrames(), 1324u);
     bool sound = false;
@@ -30,11 +31,10 @@ TEST(AudioPump, ConvertsToTheDeviceFormatAndEstimatesWhatIsHeard) {
         sound = sound || buffer[2 * i] != 0;
     }
     EXPECT_TRUE(sound);
-    const auto now = std::chrono::steady_clock::now();
-    EXPECT_GE(pump.heardFrame(now), 300u);
-    EXPECT_LE(pump.heardFrame(now), 300u + 5u);
+    EXPECT_EQ(pump.heardFrame(before), 300u);
     // the estimate moves on with time but never past what was rendered
-    EXPECT_EQ(pump.heardFrame(now + std::chrono::seconds(1)), 1324u);
+    EXPECT_GE(pump.heardFrame(std::chrono::steady_clock::now()), 300u);
+    EXPECT_EQ(pump.heardFrame(before + std::chrono::seconds(1)), 1324u);
 }
 
 TEST(AudioPump, FloatFormatCopiesMonoToEveryChannel) {
