@@ -66,8 +66,10 @@ Generator& TrackSound::generator(Kind kind, int slot) noexcept {
     }
 }
 
+// MIDI volume and velocity act on the square of the level (40 log10 of the value in dB);
+// the square root keeps them as linear in amplitude as our own voices.
 int TrackSound::midiVolume() const noexcept {
-    return static_cast<int>(std::lround(127.0f * targetGain(_settings)));
+    return static_cast<int>(std::lround(127.0f * std::sqrt(targetGain(_settings))));
 }
 
 void TrackSound::apply(const TrackSettings& s, GeneralMidiBank* bank) noexcept {
@@ -108,7 +110,7 @@ void TrackSound::noteOn(int key, int volume, GeneralMidiBank* bank) noexcept {
         return;
     if (_kind == Kind::Midi) {
         _midiKey = shifted;
-        bank->noteOn(_channel, shifted, static_cast<int>(std::lround(127.0f * level)));
+        bank->noteOn(_channel, shifted, static_cast<int>(std::lround(127.0f * std::sqrt(level))));
         return;
     }
     _slot = (_slot + 1) % config::voicesPerTrack;

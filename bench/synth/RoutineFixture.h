@@ -63,7 +63,7 @@ inline std::string routineText(const std::vector<RoutineNote>& notes) {
 }
 
 // The same notes as a type-0 standard MIDI file at 120 bpm (480 ticks a quarter), all on
-// channel 0 with `program`, velocity as the sequence's volume 10 of 16 gives.
+// channel 0 with `program`, velocity as the synthesizer gives the sequence's volume 10 of 16.
 inline std::vector<std::uint8_t> routineMidi(const std::vector<RoutineNote>& notes, int program) {
     std::vector<std::uint8_t> track;
     auto varLen = [&](std::uint32_t v) {
@@ -81,8 +81,8 @@ inline std::vector<std::uint8_t> routineMidi(const std::vector<RoutineNote>& not
     };
     event(0, {0xff, 0x51, 0x03, 0x07, 0xa1, 0x20}); // 500 000 us a quarter
     event(0, {0xc0, static_cast<std::uint8_t>(program)});
-    const std::uint8_t velocity = 79;
-    std::uint32_t pending = 480; // the leading quarter rest
+    const std::uint8_t velocity = 100; // 127 x sqrt(10 / 16)
+    std::uint32_t pending = 480;       // the leading quarter rest
     for (const auto& n : notes) {
         const std::uint32_t len = 1920 / n.divisor;
         event(pending, {0x90, static_cast<std::uint8_t>(n.key), velocity});

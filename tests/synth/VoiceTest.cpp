@@ -254,3 +254,16 @@ TEST(Offline, RenderIsDeterministic) {
         EXPECT_EQ(a.samples.size(), std::size_t(2.5 * 44100));
     }
 }
+
+TEST(Mixer, VelocityScalesTheSoundFontLikeOurOwnVoices) {
+    auto level = [](int velocity, const char* text) {
+        Synthesizer synth(SynthSettings{soundFont});
+        const auto r = renderText(synth, text, [&](Synthesizer& s) {
+            s.setTrackVoice(0, Voice::preset(Bank::GeneralMidi, 40));
+            s.setTrackVelocity(0, velocity);
+        });
+        return rms(window(r, 0.1, 0.6));
+    };
+    EXPECT_NEAR(level(64, "o4a1;") / level(128, "o4a1;"), 0.5, 0.05);
+    EXPECT_NEAR(level(128, "v4o4a1;") / level(128, "v16o4a1;"), 0.25, 0.05);
+}
