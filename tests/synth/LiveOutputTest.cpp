@@ -81,5 +81,6 @@ TEST(LiveOutput, PlaysInRealTimeWithOrWithoutADevice) {
     output.stop();
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
-    EXPECT_GE(second - first, 40); // real time, not as fast as possible
+    // the second is heard 60 ms of audio after the first: real time, not as fast as possible
+    EXPECT_GE(second, 50);
 }
