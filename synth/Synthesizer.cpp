@@ -45,6 +45,7 @@ void Synthesizer::play(std::shared_ptr<const Sequence> sequence) {
     }
     ++_generation;
     _playing = true;
+    _sequence = sequence;
     _tracks.assign(sequence->tracks.size(), TrackSettings{});
     Command c;
     c.kind = Command::Kind::Play;
@@ -55,6 +56,7 @@ void Synthesizer::play(std::shared_ptr<const Sequence> sequence) {
 void Synthesizer::stop() {
     ++_generation;
     _playing = false;
+    _sequence.reset();
     _tracks.clear();
     Command c;
     c.kind = Command::Kind::Stop;

@@ -57,6 +57,8 @@ public:
     void play(std::shared_ptr<const Sequence> sequence);
     void stop();
     bool playing() const { return _playing; }
+    // The sequence given to the last play(), until stop().
+    const std::shared_ptr<const Sequence>& sequence() const { return _sequence; }
     // Quarter notes per minute, at any time; a change during playback acts from the current
     // position on.
     void setTempo(double qpm);
@@ -125,6 +127,7 @@ private:
     std::uint64_t _generation = 0;
     std::uint64_t _fadeId = 0;
     bool _playing = false;
+    std::shared_ptr<const Sequence> _sequence;
     double _tempo = config::defaultTempo;
     std::vector<TrackSettings> _tracks;
     SynthListener _listener;

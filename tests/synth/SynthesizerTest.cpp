@@ -120,7 +120,9 @@ TEST(Synthesizer, FadeFinishesAfterTheGivenTimeAndNextPlayIsFullLevel) {
 TEST(Synthesizer, TracksReportVoiceMuteShiftAndVelocity) {
     Synthesizer synth(SynthSettings{""});
     EXPECT_TRUE(synth.tracks().empty());
-    synth.play(Synthesizer::compile("c;d;e;").sequence());
+    const auto seq = Synthesizer::compile("c;d;e;").sequence();
+    synth.play(seq);
+    EXPECT_EQ(synth.sequence(), seq);
     ASSERT_EQ(synth.trackCount(), 3u);
     synth.setTrackVoice(2, Voice::preset(Bank::Percussion, 29));
     synth.setTrackMute(1, true);
@@ -134,6 +136,7 @@ TEST(Synthesizer, TracksReportVoiceMuteShiftAndVelocity) {
     EXPECT_EQ(synth.tracks()[0].velocity, 128);
     synth.stop();
     EXPECT_TRUE(synth.tracks().empty());
+    EXPECT_EQ(synth.sequence(), nullptr);
 }
 
 TEST(ManualOutput, NotificationsArriveWhenTheirAudioIsHeard) {
