@@ -1,0 +1,34 @@
+#include "assets/StartupArtwork.h"
+
+#include "assets/ViolinStartupArt.h"
+
+#include <QStringList>
+
+namespace velmora {
+
+QString StartupArtwork::variantOf(const QString& softwareVariant) {
+    static const QStringList order{QStringLiteral("mandolin"),
+                                   QStringLiteral("banjo"),
+                                   QStringLiteral("ukulele"),
+                                   QStringLiteral("violin"),
+                                   QStringLiteral("viola"),
+                                   QStringLiteral("cello"),
+                                   QStringLiteral("doublebass"),
+                                   QStringLiteral("fiddle"),
+                                   QStringLiteral("bouzouki"),
+                                   QStringLiteral("acousticguitar"),
+                                   QStringLiteral("electricguitar"),
+                                   QStringLiteral("bassguitar"),
+                                   QStringLiteral("lute")};
+    for (const QString& name : order) {
+        if (softwareVariant.contains(name))
+            return name;
+    }
+    return QString();
+}
+
+ViolinStartupArt* StartupArtwork::create(const QString&) {
+    return new ViolinStartupArt();
+}
+
+} // namespace velmora

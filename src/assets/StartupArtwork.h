@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+class ViolinStartupArt;
+
+// Chooses and builds the start-up artwork of the build's instrument variant.
+class StartupArtwork {
+public:
+    StartupArtwork() = delete;
+
+    // The first variant name, in the fixed order of the variants, that occurs in
+    // softwareVariant; an empty text when none does.
+    static QString variantOf(const QString& softwareVariant);
+    // The artwork for softwareVariant. This build carries the violin's; every variant is
+    // shown with it.
+    static ViolinStartupArt* create(const QString& softwareVariant);
+};
+
+} // namespace velmora

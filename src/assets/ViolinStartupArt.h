@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+
+namespace velmora {
+
+class ArtButton;
+class ArtText;
+
+// The drawn start-up panel of the violin: a dark wood panel with a violin and its bow, the
+// name of the app, a close button (child "closeBtn") and a message line (child "message").
+// It has two frames: 1 shows the panel and the violin only, 2 the complete panel.
+class ViolinStartupArt : public DisplayObject {
+    Q_OBJECT
+
+public:
+    static constexpr double kWidth = 600;
+    static constexpr double kHeight = 380;
+
+    ViolinStartupArt();
+
+    int totalFrames() const { return 2; }
+    int currentFrame() const { return _frame; }
+    // Shows the given frame (clamped to 1..totalFrames) and stays there.
+    void gotoAndStop(int frame);
+
+    ArtButton* closeBtn() const { return _closeBtn; }
+    ArtText* message() const { return _message; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void paintPanel(QPainter& painter) const;
+    void paintTitle(QPainter& painter) const;
+
+    int _frame = 1;
+    ArtButton* _closeBtn = nullptr;
+    ArtText* _message = nullptr;
+};
+
+} // namespace velmora
