@@ -1,0 +1,7 @@
+#include "assets/LogoCello.h"
+
+namespace velmora {
+
+LogoCello::LogoCello() : LogoArt(Emblem::Cello, QStringLiteral("Cello")) {}
+
+} // namespace velmora

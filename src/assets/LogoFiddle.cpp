@@ -1,0 +1,7 @@
+#include "assets/LogoFiddle.h"
+
+namespace velmora {
+
+LogoFiddle::LogoFiddle() : LogoArt(Emblem::Violin, QStringLiteral("Fiddle")) {}
+
+} // namespace velmora

@@ -1,0 +1,7 @@
+#include "assets/LogoLute.h"
+
+namespace velmora {
+
+LogoLute::LogoLute() : LogoArt(Emblem::Lute, QStringLiteral("Lute")) {}
+
+} // namespace velmora

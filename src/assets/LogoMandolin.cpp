@@ -1,0 +1,7 @@
+#include "assets/LogoMandolin.h"
+
+namespace velmora {
+
+LogoMandolin::LogoMandolin() : LogoArt(Emblem::RoundBody, QStringLiteral("Mandolin")) {}
+
+} // namespace velmora

@@ -1,0 +1,7 @@
+#include "assets/LogoUkulele.h"
+
+namespace velmora {
+
+LogoUkulele::LogoUkulele() : LogoArt(Emblem::Guitar, QStringLiteral("Ukulele")) {}
+
+} // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "assets/fretBoard/BoardStyle.h"
+#include "platform/DisplayObject.h"
+
+namespace velmora {
+
+// The painted neck of a board: the end beyond the nut, the nut, the tapering board with its
+// grain, binding and inlays. withShortString adds the peg of a banjo's short string.
+class BoardPicture : public DisplayObject {
+    Q_OBJECT
+
+public:
+    BoardPicture(const BoardStyle& style, bool withShortString);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // The board's edges at x.
+    double topAt(double x) const;
+    double bottomAt(double x) const;
+    double wireX(int n) const;
+
+private:
+    void paintHead(QPainter* painter) const;
+    void paintBoard(QPainter* painter) const;
+    void paintInlays(QPainter* painter) const;
+    void paintNut(QPainter* painter) const;
+    void paintShortStringPeg(QPainter* painter) const;
+
+    BoardStyle _style;
+    bool _withShortString;
+};
+
+} // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "assets/fretBoard/Glow.h"
+#include "assets/fretBoard/Tintable.h"
+#include "platform/DisplayObject.h"
+
+#include <optional>
+
+namespace velmora {
+
+// The round background of a note marker, centred on its origin, with an optional glow.
+class NoteBck : public DisplayObject, public Tintable {
+    Q_OBJECT
+
+public:
+    static constexpr double kRadius = 17;
+
+    NoteBck();
+
+    void setTint(std::optional<QColor> color) override;
+    std::optional<QColor> tint() const override { return _tint; }
+    void setGlow(std::optional<Glow> glow);
+    const std::optional<Glow>& glow() const { return _glow; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    std::optional<QColor> _tint;
+    std::optional<Glow> _glow;
+};
+
+} // namespace velmora

@@ -1,0 +1,211 @@
+// The routine's notes on the board and their playback states, on the virtual clock.
+#include "BoardFixture.h"
+#include "assets/fretBoard/Note.h"
+#include "assets/fretBoard/NoteBck.h"
+#include "assets/fretBoard/NoteText.h"
+#include "model/AppSettings.h"
+#include "model/RoutineState.h"
+#include "view/FingerboardView.h"
+#include "view/fingerboard/BoardString.h"
+#include "view/fingerboard/StringLine.h"
+
+namespace velmora {
+namespace {
+
+const QColor kRed(0xCF, 0x16, 0x1B);
+const QColor kBlue(0x09, 0xAE, 0xED);
+
+class FingerboardNotes : public BoardFixture {
+protected:
+    // A routine on strings 1 and 2 of the violin, with a rest and a note without fingering.
+    FingerboardView& build(const QString& status = QStringLiteral("on")) {
+        AppSettings::noteStatus = status;
+        loadRoutine({{0, 1}, {3, 1}, {2, 2}, {-1, -1, -1, -1, true}, {-1, 3}});
+        FingerboardView& fb = addFingerboard();
+        send(AppEvent::LESSON);
+        send(AppEvent::ADD_TO_SCORE);
+        return fb;
+    }
+};
+
+TEST_F(FingerboardNotes, OnlyTheRoutinesMarkersAndOpenStringsShow) {
+    FingerboardView& fb = build();
+    for (int i = 1; i <= 4; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            SCOPED_TRACE(QStringLiteral("string %1 fret %2").arg(i).arg(j).toStdString());
+            const bool routine = (i == 1 && (j == 0 || j == 3)) || (i == 2 && j == 2);
+            EXPECT_EQ(fb.marker(i, j)->isVisible(), routine || j == 0);
+        }
+    }
+    EXPECT_DOUBLE_EQ(fb.marker(1, 3)->opacity(), 1);
+    EXPECT_DOUBLE_EQ(fb.marker(2, 2)->opacity(), 1);
+    // Open markers and strings: full on the strings in use, half on the others.
+    EXPECT_DOUBLE_EQ(fb.marker(1, 0)->opacity(), 1);
+    EXPECT_DOUBLE_EQ(fb.marker(2, 0)->opacity(), 1);
+    EXPECT_DOUBLE_EQ(fb.marker(3, 0)->opacity(), 0.5);
+    EXPECT_DOUBLE_EQ(fb.marker(4, 0)->opacity(), 0.5);
+    EXPECT_DOUBLE_EQ(fb.stringShape(1)->opacity(), 1);
+    EXPECT_DOUBLE_EQ(fb.stringShape(3)->opacity(), 0.5);
+    // A marker not in the routine keeps the creation state.
+    EXPECT_DOUBLE_EQ(fb.marker(3, 4)->opacity(), 0.5);
+    EXPECT_FALSE(fb.marker(1, 3)->bck()->tint());
+}
+
+TEST_F(FingerboardNotes, UpcomingTurnsRedThenBlueAfterOneSecondAtTheRoutinesTempo) {
+    FingerboardView& fb = build();
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    Note* m = fb.marker(1, 3);
+    EXPECT_EQ(m->bck()->tint(), kRed);
+    EXPECT_EQ(m->text()->tint(), QColor(Qt::white));
+    advance(999);
+    EXPECT_EQ(m->bck()->tint(), kRed);
+    advance(1);
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+    EXPECT_EQ(m->text()->tint(), QColor(Qt::white));
+    EXPECT_DOUBLE_EQ(m->opacity(), 1);
+}
+
+TEST_F(FingerboardNotes, SoundingShinesWhiteWithAGlowForTheNotesLength) {
+    FingerboardView& fb = build();
+    send(AppEvent::PLAY_NOTE, noteFor({2, 2}, 2)); // a half note: 2 s at 60 bpm
+    Note* m = fb.marker(2, 2);
+    EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+    EXPECT_EQ(m->text()->tint(), QColor(Qt::black));
+    ASSERT_TRUE(m->bck()->glow());
+    EXPECT_DOUBLE_EQ(m->bck()->glow()->blurX, 20);
+    EXPECT_DOUBLE_EQ(m->bck()->glow()->blurY, 20);
+    EXPECT_DOUBLE_EQ(m->bck()->glow()->strength, 3);
+    advance(1999);
+    EXPECT_TRUE(m->bck()->glow());
+    advance(1);
+    EXPECT_FALSE(m->bck()->glow());
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+    EXPECT_EQ(m->text()->tint(), QColor(Qt::white));
+}
+
+TEST_F(FingerboardNotes, SoundingReplacesUpcomingAndReturnsAfterItsOwnTime) {
+    FingerboardView& fb = build();
+    Note* m = fb.marker(1, 3);
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    advance(600);
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}, 1));
+    EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+    advance(400); // the upcoming return would fall due here: cancelled
+    EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+    advance(599);
+    EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+    advance(1);
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+}
+
+TEST_F(FingerboardNotes, DoubleTempoHalvesTheTimes) {
+    FingerboardView& fb = build();
+    RoutineState::bpm = 120;
+    Note* m = fb.marker(1, 3);
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    advance(499);
+    EXPECT_EQ(m->bck()->tint(), kRed);
+    advance(1);
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}, 1));
+    advance(499);
+    EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+    advance(1);
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+}
+
+TEST_F(FingerboardNotes, OffNeverShowsRed) {
+    FingerboardView& fb = build(QStringLiteral("off"));
+    Note* m = fb.marker(1, 3);
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+    advance(1000);
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}));
+    EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+    advance(1000);
+    EXPECT_EQ(m->bck()->tint(), kBlue);
+}
+
+TEST_F(FingerboardNotes, TemporaryShowsFrettedMarkersOnlyWhileTheirNoteIsNear) {
+    FingerboardView& fb = build(QStringLiteral("temporary"));
+    Note* fretted = fb.marker(1, 3);
+    Note* open = fb.marker(1, 0);
+    EXPECT_DOUBLE_EQ(fretted->opacity(), 0);
+    EXPECT_DOUBLE_EQ(open->opacity(), 1);
+
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    EXPECT_DOUBLE_EQ(fretted->opacity(), 1);
+    EXPECT_EQ(fretted->bck()->tint(), kRed);
+    advance(1000);
+    EXPECT_DOUBLE_EQ(fretted->opacity(), 0);
+
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}, 0.5));
+    EXPECT_DOUBLE_EQ(fretted->opacity(), 1);
+    advance(500);
+    EXPECT_DOUBLE_EQ(fretted->opacity(), 0);
+
+    // The open string never vanishes.
+    send(AppEvent::NEXT_NOTE, noteFor({0, 1}));
+    send(AppEvent::PLAY_NOTE, noteFor({0, 1}));
+    advance(3000);
+    EXPECT_DOUBLE_EQ(open->opacity(), 1);
+    EXPECT_TRUE(open->isVisible());
+}
+
+TEST_F(FingerboardNotes, ANoteWithoutFingeringLightsNothing) {
+    FingerboardView& fb = build();
+    send(AppEvent::NEXT_NOTE, noteFor({-1, 3}));
+    send(AppEvent::PLAY_NOTE, noteFor({-1, 3}));
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 0; j < 8; ++j)
+            EXPECT_FALSE(fb.marker(i, j)->bck()->tint()) << i << " " << j;
+}
+
+TEST_F(FingerboardNotes, TheEasyFingeringIsTheOneShownAndLit) {
+    AppSettings::noteStatus = QStringLiteral("on");
+    loadRoutine({{7, 2, 2, 1}, {5, 3, 0, 2}});
+    RoutineState::easy = true;
+    FingerboardView& fb = addFingerboard();
+    send(AppEvent::LESSON);
+    send(AppEvent::ADD_TO_SCORE);
+    EXPECT_TRUE(fb.marker(1, 2)->isVisible());
+    EXPECT_FALSE(fb.marker(2, 7)->isVisible());
+    EXPECT_FALSE(fb.marker(3, 5)->isVisible());
+
+    send(AppEvent::NEXT_NOTE, noteFor({7, 2, 2, 1}));
+    EXPECT_EQ(fb.marker(1, 2)->bck()->tint(), kRed);
+    EXPECT_FALSE(fb.marker(2, 7)->bck()->tint());
+
+    // The score switches to the file's fingering.
+    RoutineState::easy = false;
+    send(AppEvent::EASY_SCORE);
+    EXPECT_FALSE(fb.marker(1, 2)->isVisible());
+    EXPECT_TRUE(fb.marker(2, 7)->isVisible());
+    EXPECT_TRUE(fb.marker(3, 5)->isVisible());
+    EXPECT_DOUBLE_EQ(fb.stringShape(1)->opacity(), 0.5);
+    EXPECT_DOUBLE_EQ(fb.stringShape(2)->opacity(), 1);
+    EXPECT_DOUBLE_EQ(fb.marker(1, 0)->opacity(), 0.5);
+    EXPECT_DOUBLE_EQ(fb.marker(3, 0)->opacity(), 1);
+}
+
+TEST_F(FingerboardNotes, StringsVibrateOnIosOnly) {
+    FingerboardView& fb = build();
+    StringLine* line = fb.stringShape(1)->line();
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}, 1));
+    advance(600);
+    EXPECT_DOUBLE_EQ(line->glowAlpha(), 0);
+    EXPECT_DOUBLE_EQ(line->y(), 0);
+
+    AppSettings::isIos = true;
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}, 1)); // d = 1 s
+    advance(250);
+    EXPECT_NEAR(line->glowAlpha(), 0.75, 1e-9);
+    EXPECT_DOUBLE_EQ(line->y(), 1);
+    advance(750); // the glow fades from 0.5 s to 1 s
+    EXPECT_NEAR(line->glowAlpha(), 0, 1e-9);
+    EXPECT_NEAR(line->y(), 0, 1e-9);
+}
+
+} // namespace
+} // namespace velmora
