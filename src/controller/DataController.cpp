@@ -1,0 +1,406 @@
+#include "controller/DataController.h"
+
+#include "controller/ArchiveImport.h"
+#include "controller/ContentTunables.h"
+#include "events/AppEvent.h"
+#include "model/AppSettings.h"
+#include "model/RoutineState.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/Stage.h"
+#include "util/StringUtil.h"
+
+#include <QDateTime>
+
+namespace velmora {
+
+namespace {
+std::unique_ptr<DataController> gInstance;
+
+const QString kDownloadFailed =
+    QStringLiteral("The lessons could not be downloaded. Check the internet connection, then "
+                   "start the app again to retry.");
+
+QString newId() {
+    return QStringLiteral("c") + StringUtil::random(6);
+}
+} // namespace
+
+DataController& DataController::getInstance() {
+    if (!gInstance)
+        construct();
+    return *gInstance;
+}
+
+Result<DataController*> DataController::construct() {
+    if (gInstance)
+        return Result<DataController*>::failure(SINGLETON_ERROR);
+    gInstance.reset(new DataController());
+    return Result<DataController*>::success(gInstance.get());
+}
+
+void DataController::destroyInstance() {
+    gInstance.reset();
+}
+
+DataController::DataController()
+    : _contentXML(std::make_shared<pugi::xml_document>()), _customXML(LessonTree::newCustom()),
+      _allLessons(std::make_shared<pugi::xml_document>()),
+      _routineXML(std::make_shared<pugi::xml_document>()) {
+    _contentXML->append_child("content");
+    _allLessons->append_child("content");
+}
+
+DataController::~DataController() {
+    if (_timer && Platform::installed())
+        Platform::clock().cancel(_timer);
+}
+
+QString DataController::systemBase() const {
+    return AppSettings::protocol + AppSettings::systemUrl;
+}
+
+void DataController::setPointerInput(bool enabled) {
+    if (_stage)
+        _stage->setMouseChildren(enabled);
+}
+
+// --- start and loading chain ---
+
+void DataController::init(Stage* stage) {
+    _stage = stage;
+    Files& files = Platform::files();
+    if (!files.isFolder(_dataFolder)) {
+        files.makeDirs(_dataFolder);
+        createCustom();
+        downloadDefaultData(QLatin1String(content::kDefaultPack));
+        return;
+    }
+    adoptCustom(files.readText(CUSTOM_FILE));
+    const Result<QString> text = files.readText(CONTENT_FILE);
+    auto parsed = text ? LessonTree::parse(text.value())
+                       : Result<std::shared_ptr<pugi::xml_document>>::failure(text.error());
+    if (!parsed) {
+        // No usable content on disk: fetch the pack again; the custom file stays.
+        downloadDefaultData(QLatin1String(content::kDefaultPack));
+        return;
+    }
+    _contentXML = parsed.value();
+    checkForUpdates();
+}
+
+void DataController::createCustom() {
+    _customXML = LessonTree::newCustom();
+    saveCustom(false);
+}
+
+void DataController::adoptCustom(const Result<QString>& text) {
+    if (text) {
+        auto parsed = LessonTree::parse(text.value());
+        if (parsed) {
+            _customXML = parsed.value();
+            LessonTree::normalizeCustom(*_customXML);
+            return;
+        }
+    }
+    _customXML = LessonTree::newCustom();
+    if (!Platform::files().exists(CUSTOM_FILE)) {
+        saveCustom(false);
+        return;
+    }
+    // A damaged file is kept aside before a new one replaces it; one that cannot even be
+    // copied is left alone.
+    if (keepCorruptCustom())
+        saveCustom(false);
+}
+
+bool DataController::keepCorruptCustom() {
+    Files& files = Platform::files();
+    const Result<QByteArray> bytes = files.readBytes(CUSTOM_FILE);
+    if (!bytes)
+        return false;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = CUSTOM_FILE + QLatin1Char('.') + stamp + QStringLiteral(".corrupt");
+    for (int n = 2; files.exists(name); ++n)
+        name = CUSTOM_FILE + QLatin1Char('.') + stamp + QLatin1Char('-') + QString::number(n) +
+               QStringLiteral(".corrupt");
+    return bool(files.writeBytes(name, bytes.value()));
+}
+
+void DataController::loadCustom() {
+    _timer = 0;
+    Files& files = Platform::files();
+    files.readTextAsync(
+        CUSTOM_FILE,
+        [this](Result<QString> text) {
+            adoptCustom(text);
+            Platform::files().readTextAsync(
+                CONTENT_FILE, [this](Result<QString> content) { onContentRead(content); }, this);
+        },
+        this);
+}
+
+void DataController::onContentRead(const Result<QString>& text) {
+    auto parsed = text ? LessonTree::parse(text.value())
+                       : Result<std::shared_ptr<pugi::xml_document>>::failure(text.error());
+    if (!parsed) {
+        if (!_packRequested)
+            downloadDefaultData(QLatin1String(content::kDefaultPack));
+        else
+            fail(kDownloadFailed);
+        return;
+    }
+    _contentXML = parsed.value();
+    readContentFile(2);
+}
+
+void DataController::readContentFile(int number) {
+    if (number > content::kContentQtyNo) {
+        updateAllLessons();
+        contentReady();
+        return;
+    }
+    _contentNo = number;
+    const QString path = _dataFolder + QStringLiteral("/content_%1.xml").arg(number);
+    Platform::files().readTextAsync(
+        path,
+        [this, number](Result<QString> text) {
+            if (text) {
+                if (auto parsed = LessonTree::parse(text.value()))
+                    LessonTree::appendChildren(*_contentXML, parsed.value()->document_element());
+            }
+            readContentFile(number + 1);
+        },
+        this);
+}
+
+void DataController::updateAllLessons() {
+    LessonTree::merge(*_allLessons, *_contentXML, *_customXML);
+}
+
+void DataController::contentReady() {
+    _failure.clear();
+    if (_stage)
+        _stage->dispatchEvent(AppEvent(AppEvent::CONTENT_LOADED));
+}
+
+void DataController::fail(const QString& message) {
+    _failure = message;
+    setPointerInput(true);
+    if (_stage)
+        _stage->dispatchEvent(AppEvent(CONTENT_FAILED, message));
+}
+
+// --- queries ---
+
+pugi::xml_node DataController::getContentNode(const ContentPath& path) const {
+    return LessonTree::nodeAt(*_allLessons, path);
+}
+
+std::optional<QString> DataController::getContentValue(const ContentPath& path,
+                                                       const QString& attribute) const {
+    const pugi::xml_node node = getContentNode(path);
+    if (!node)
+        return std::nullopt;
+    return LessonTree::attribute(node, attribute.toUtf8().constData());
+}
+
+bool DataController::prevLesson() {
+    if (AppSettings::routine > 0)
+        --AppSettings::routine;
+    return AppSettings::routine == 0;
+}
+
+bool DataController::nextLesson() {
+    const int count = LessonTree::elementCount(getContentNode({AppSettings::lesson}));
+    if (AppSettings::routine < count - 1)
+        ++AppSettings::routine;
+    return isLast();
+}
+
+bool DataController::isLast() const {
+    const int count = LessonTree::elementCount(getContentNode({AppSettings::lesson}));
+    return AppSettings::routine == count - 1;
+}
+
+int DataController::contentLessonCount() const {
+    return LessonTree::elementCount(_contentXML->document_element());
+}
+
+void DataController::loadRoutine(const EventData& data) {
+    const pugi::xml_node node = getContentNode({AppSettings::lesson, AppSettings::routine});
+    if (!node)
+        return;
+    const QString id = LessonTree::attribute(node, "id");
+    RoutineState::origBpm = LessonTree::attribute(node, "bpm").toDouble();
+    RoutineState::bpm = LessonTree::tempoOverride(*_customXML, id).value_or(RoutineState::origBpm);
+    const QString file = LessonTree::attribute(node, "file");
+    if (!ArchiveImport::isSafePath(file))
+        return;
+    Platform::files().readTextAsync(
+        _dataFolder + QLatin1Char('/') + file,
+        [this, data](Result<QString> text) {
+            if (!text)
+                return;
+            auto parsed = LessonTree::parse(text.value());
+            if (!parsed)
+                return;
+            _routineXML = parsed.value();
+            if (_stage)
+                _stage->dispatchEvent(AppEvent(AppEvent::ROUTINE_LOADED, data));
+        },
+        this);
+}
+
+// --- download, update and import ---
+
+void DataController::downloadDefaultData(const QString& pack) {
+    _pack = pack;
+    _packAttempts = 0;
+    _packRequested = true;
+    setPointerInput(false);
+    requestPack();
+}
+
+void DataController::requestPack() {
+    _timer = 0;
+    ++_packAttempts;
+    const QString url =
+        systemBase() + QStringLiteral("/variant_system_v2/software_download_content.zip") +
+        QStringLiteral("?content_pack=") + Http::urlEncode(_pack) +
+        QStringLiteral("&software_version=") + Http::urlEncode(AppSettings::version) +
+        QStringLiteral("&software_variant=") + Http::urlEncode(AppSettings::softwareVariant) +
+        QStringLiteral("&software_platform=") + Http::urlEncode(AppSettings::platform);
+    Platform::http().get(
+        url,
+        [this](const HttpResult& result) {
+            if (!result.ok || !onDownloadComplete(result.body))
+                onPackFailed();
+        },
+        this);
+}
+
+void DataController::onPackFailed() {
+    if (_packAttempts < content::kPackDownloadAttempts) {
+        _timer = Platform::clock().singleShot(
+            content::kPackRetryDelay, [this] { requestPack(); }, this);
+        return;
+    }
+    fail(kDownloadFailed);
+}
+
+void DataController::checkForUpdates() {
+    const QString url =
+        systemBase() + QStringLiteral("/variant_system_v2/software_update.php") +
+        QStringLiteral("?software_variant=") + Http::urlEncode(AppSettings::softwareVariant) +
+        QStringLiteral("&software_version=") + Http::urlEncode(AppSettings::version);
+    Platform::http().get(
+        url, [this](const HttpResult& result) { onUpdateAnswer(result); }, this);
+}
+
+void DataController::onUpdateAnswer(const HttpResult& result) {
+    const QString answer = result.ok ? result.text() : QString();
+    if (answer.trimmed().isEmpty()) {
+        loadCustom();
+        return;
+    }
+    auto parsed = LessonTree::parse(QStringLiteral("<xml>") + answer + QStringLiteral("</xml>"));
+    if (!parsed) {
+        loadCustom();
+        return;
+    }
+    // Lessons the content already has are not appended again.
+    QSet<QString> known = LessonTree::lessonIds(*_contentXML);
+    pugi::xml_node root = _contentXML->document_element();
+    int added = 0;
+    for (pugi::xml_node lesson : parsed.value()->document_element().children("lesson")) {
+        const QString id = LessonTree::attribute(lesson, "id");
+        if (known.contains(id))
+            continue;
+        known.insert(id);
+        root.append_copy(lesson);
+        ++added;
+    }
+    if (added == 0) {
+        loadCustom();
+        return;
+    }
+    updateAllLessons();
+    Platform::files().writeTextAsync(CONTENT_FILE, LessonTree::serialize(*_contentXML));
+    const QString url = systemBase() + QStringLiteral("/variant_repository/") +
+                        AppSettings::softwareVariant + QStringLiteral("_update.zip");
+    Platform::http().get(
+        url,
+        [this](const HttpResult& archive) {
+            // A failed update archive leaves the content on disk as it is.
+            if (!archive.ok || !onDownloadComplete(archive.body))
+                loadCustom();
+        },
+        this);
+}
+
+Status DataController::onDownloadComplete(const QByteArray& bytes) {
+    Files& files = Platform::files();
+    const Result<QString> temp = files.createTempFile();
+    if (!temp)
+        return Status::failure(temp.error());
+    Status status = files.writeBytes(temp.value(), bytes);
+    if (status)
+        status = onImportSelect(temp.value());
+    files.remove(temp.value());
+    return status;
+}
+
+Status DataController::onImportSelect(const QString& archivePath) {
+    Files& files = Platform::files();
+    const Result<QByteArray> bytes = files.readBytes(archivePath);
+    if (!bytes)
+        return Status::failure(bytes.error());
+    const Result<int> unpacked = ArchiveImport::unpack(files, _dataFolder, bytes.value());
+    if (!unpacked)
+        return Status::failure(unpacked.error());
+    _timer = Platform::clock().singleShot(
+        content::kImportDelay, [this] { loadCustom(); }, this);
+    return Status::success();
+}
+
+// --- custom storage ---
+
+void DataController::editRoutine() {
+    const pugi::xml_node node = getContentNode({AppSettings::lesson, AppSettings::routine});
+    if (node) {
+        LessonTree::setTempoOverride(*_customXML, LessonTree::attribute(node, "id"),
+                                     RoutineState::bpm,
+                                     LessonTree::attribute(node, "bpm").toDouble());
+    }
+    saveCustom();
+}
+
+void DataController::addLesson(const QString& name) {
+    LessonTree::addLesson(*_customXML, newId(), name);
+    saveCustom();
+}
+
+void DataController::deleteLesson(int customIndex) {
+    LessonTree::deleteLesson(*_customXML, customIndex);
+    saveCustom();
+}
+
+void DataController::addRoutine(int customIndex, int position, int lessonIndex, int routineIndex) {
+    LessonTree::addRoutine(*_customXML, customIndex, position,
+                           getContentNode({lessonIndex, routineIndex}), newId());
+    saveCustom();
+}
+
+void DataController::deleteRoutine(int customIndex, int routineIndex) {
+    LessonTree::deleteRoutine(*_customXML, customIndex, routineIndex);
+    saveCustom();
+}
+
+void DataController::saveCustom(bool rebuild) {
+    Platform::files().writeTextAsync(CUSTOM_FILE, LessonTree::serialize(*_customXML));
+    if (rebuild)
+        updateAllLessons();
+}
+
+} // namespace velmora
