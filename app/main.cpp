@@ -1,3 +1,7 @@
+#include "StartupOptions.h"
+#include "VelmoraViolin.h"
+#include "controller/DataController.h"
+#include "events/AppEvent.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -8,6 +12,12 @@
 #include "platform/StageView.h"
 
 #include <QApplication>
+#include <QPixmap>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <utility>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,6 +26,12 @@ int main(int argc, char** argv) {
 
     // Options other than --storage (the host address, screenshots, ...) stay in line.rest.
     const velmora::CommandLine line = velmora::CommandLine::parse(app.arguments().mid(1));
+    const velmora::Result<velmora::StartupOptions> options = velmora::StartupOptions::parse(line);
+    if (!options) {
+        std::fprintf(stderr, "velmora-violin: %s\n", qPrintable(options.error()));
+        return 2;
+    }
+    options.value().applyHosts();
 
     velmora::QtClock clock;
     velmora::QtHttp http;
@@ -30,8 +46,25 @@ int main(int argc, char** argv) {
         velmora::StageView view(stage);
         view.setWindowTitle(QStringLiteral("Velmora Violin"));
         device.setWindow(&view);
+        if (options.value().size.isValid())
+            view.resize(options.value().size);
+        const QString screenshot = options.value().screenshot;
+        if (!screenshot.isEmpty()) {
+            // A picture of the window some time after the first content load, then the end.
+            auto taken = std::make_shared<bool>(false);
+            stage.addEventListener(&view, velmora::AppEvent::CONTENT_LOADED, [&, taken](auto&) {
+                if (std::exchange(*taken, true))
+                    return;
+                clock.singleShot(std::chrono::milliseconds(options.value().afterMs), [&] {
+                    const bool saved = view.grab().save(screenshot, "PNG");
+                    QApplication::exit(saved ? 0 : 1);
+                });
+            });
+        }
+        stage.addChild(new velmora::VelmoraViolin());
         view.show();
         status = app.exec();
+        velmora::DataController::destroyInstance();
     }
     velmora::Platform::uninstall();
     return status;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/CommandLine.h"
+#include "platform/Result.h"
+
+#include <QSize>
+#include <QString>
+
+namespace velmora {
+
+// The app's own command-line options: "--system-host HOST[:PORT]", "--backup-host
+// HOST[:PORT]" and "--screenshot FILE [--after-ms N] [--size WxH]".
+struct StartupOptions {
+    QString systemHost; // empty: the build's host
+    QString backupHost;
+    QString screenshot; // PNG written N ms after the first CONTENT_LOADED, then the app quits
+    int afterMs = 0;
+    QSize size; // window size; invalid: the default
+
+    // The options, or an error text naming the bad one.
+    static Result<StartupOptions> parse(const CommandLine& line);
+    // A host name or IPv4 address, optionally followed by ":" and a port from 1 to 65535.
+    static bool isHostAndPort(const QString& text);
+
+    // Puts the hosts into AppSettings. The website host follows the system host unless the
+    // build gave it a host of its own; the backup website host follows the backup host.
+    void applyHosts() const;
+};
+
+} // namespace velmora

@@ -1,0 +1,83 @@
+#include "VelmoraViolin.h"
+
+#include "controller/DataController.h"
+#include "controller/PlayerController.h"
+#include "events/AppEvent.h"
+#include "model/AppSettings.h"
+#include "platform/Platform.h"
+#include "platform/Stage.h"
+#include "view/ConnectivityProbe.h"
+#include "view/MainScreen.h"
+#include "view/StartupPanel.h"
+
+namespace velmora {
+
+namespace {
+// Screens larger than this in both directions draw the artwork magnified.
+constexpr int kLargeScreen = 1400;
+constexpr double kLargeMagnification = 1.8;
+} // namespace
+
+VelmoraViolin::VelmoraViolin()
+    : VelmoraViolin([]() -> DisplayObject* { return new PlayerController(); }) {}
+
+VelmoraViolin::VelmoraViolin(PlayerFactory playerFactory)
+    : _playerFactory(std::move(playerFactory)) {
+    setName(QStringLiteral("velmoraViolin"));
+}
+
+void VelmoraViolin::onAddedToStage() {
+    if (_started)
+        return;
+    _started = true;
+    Stage* s = stage();
+    s->addEventListener(this, AppEvent::PROTOCOL, [this](const Event&) { onProtocol(); });
+    s->addEventListener(this, AppEvent::CONFIG_READY, [this](const Event&) { onConfigReady(); });
+    s->addEventListener(this, AppEvent::CONTENT_LOADED,
+                        [this](const Event&) { onContentLoaded(); });
+    recordStartupFacts();
+    _probe = addChild(new ConnectivityProbe());
+}
+
+void VelmoraViolin::recordStartupFacts() {
+    Device& device = Platform::device();
+    AppSettings::version = device.versionNumber() + AppSettings::version;
+    const QString manufacturer = device.manufacturer();
+    AppSettings::isIos = manufacturer.contains(QLatin1String("iOS"));
+    AppSettings::isAndroid = manufacturer.contains(QLatin1String("Android"));
+    AppSettings::platform = device.os();
+    const QSize screen = device.screenResolution();
+    if (screen.width() > kLargeScreen && screen.height() > kLargeScreen)
+        AppSettings::magnificationFactor = kLargeMagnification;
+}
+
+void VelmoraViolin::onProtocol() {
+    if (_startupPanel || _mainScreen)
+        return;
+    _startupPanel = addChild(new StartupPanel());
+}
+
+void VelmoraViolin::onConfigReady() {
+    DataController::getInstance().init(stage());
+}
+
+void VelmoraViolin::onContentLoaded() {
+    Stage* s = stage();
+    if (!_mainScreen) {
+        if (_startupPanel) {
+            removeChild(_startupPanel);
+            delete _startupPanel;
+            _startupPanel = nullptr;
+        }
+        // On the stage before the main screen asks for the first routine.
+        _player = addChild(_playerFactory());
+        _mainScreen = addChild(new MainScreen());
+    } else {
+        AppSettings::routine = 0;
+        AppSettings::lesson = 0;
+        s->dispatchEvent(AppEvent(AppEvent::LESSON, false));
+    }
+    s->setMouseChildren(true);
+}
+
+} // namespace velmora

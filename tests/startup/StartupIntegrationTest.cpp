@@ -1,0 +1,206 @@
+// The app's start-up against the real velmora-host on a loopback port, offscreen.
+
+#include "util/Xor.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+namespace {
+
+const QString kHostProgram = QStringLiteral(VELMORA_HOST_PROGRAM);
+const QString kAppProgram = QStringLiteral(VELMORA_APP_PROGRAM);
+const QString kSourceDir = QStringLiteral(VELMORA_SOURCE_DIR);
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// velmora-host started with --port 0 on a temporary data folder and the repo's content.
+class Host {
+public:
+    explicit Host(const QString& config = QString()) {
+        QStringList args{"--port",     "0",         "--data",
+                         _data.path(), "--content", kSourceDir + "/content"};
+        if (!config.isEmpty())
+            args << "--config" << config;
+        _process.setWorkingDirectory(kSourceDir);
+        _process.setProcessChannelMode(QProcess::SeparateChannels);
+        _process.start(kHostProgram, args);
+        if (!_process.waitForStarted(5000))
+            return;
+        while (!_process.canReadLine() && _process.waitForReadyRead(5000)) {
+        }
+        _port = _process.readLine().trimmed().toInt();
+    }
+    ~Host() { stop(); }
+
+    int port() const { return _port; }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(_port); }
+    void stop() {
+        if (_process.state() == QProcess::NotRunning)
+            return;
+        _process.terminate();
+        if (!_process.waitForFinished(5000))
+            _process.kill();
+        _process.waitForFinished(2000);
+    }
+    // The body of a GET of path at the host.
+    QByteArray get(const QString& path) const {
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl("http://" + address() + path)));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return body;
+    }
+
+private:
+    QTemporaryDir _data;
+    QProcess _process;
+    int _port = 0;
+};
+
+// One run of the app offscreen until it has shown the main screen (it writes a screenshot
+// right after the first CONTENT_LOADED and quits).
+struct AppRun {
+    int exitCode = -1;
+    bool finished = false;
+    bool screenshot = false;
+};
+
+AppRun runApp(const QString& storage, const QString& host) {
+    const QString shot = storage + "/../shot.png";
+    QFile::remove(shot);
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.start(kAppProgram, {"--storage", storage, "--system-host", host, "--backup-host", host,
+                            "--screenshot", shot, "--after-ms", "0", "--size", "800x600"});
+    AppRun run;
+    run.finished = app.waitForStarted(5000) && app.waitForFinished(20000);
+    if (!run.finished) {
+        app.kill();
+        app.waitForFinished(2000);
+    }
+    run.exitCode = app.exitCode();
+    const QImage image(shot);
+    run.screenshot = !image.isNull() && image.size() == QSize(800, 600);
+    return run;
+}
+
+QStringList lessonIds(const QString& contentFile) {
+    pugi::xml_document doc;
+    const QByteArray bytes = readFile(contentFile);
+    QStringList ids;
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return ids;
+    for (pugi::xml_node lesson : doc.document_element().children("lesson"))
+        ids.append(QString::fromUtf8(lesson.attribute("id").value()));
+    return ids;
+}
+
+QStringList updateLessonIds() {
+    QStringList ids;
+    const QString text =
+        QString::fromUtf8(readFile(kSourceDir + "/content/updates/violin/lessons.xml"));
+    static const QRegularExpression form(QStringLiteral("<lesson id=\"([^\"]+)\""));
+    for (const QRegularExpressionMatch& m : form.globalMatch(text))
+        ids.append(m.captured(1));
+    return ids;
+}
+
+// The host's configuration with the update answered on every check, not once per address.
+QString everyTimeConfig(const QTemporaryDir& dir) {
+    QString text = QString::fromUtf8(readFile(kSourceDir + "/host/config/violin.json"));
+    text.replace(QRegularExpression("\"update_once_per_address\"\\s*:\\s*true"),
+                 "\"update_once_per_address\": false");
+    const QString path = dir.path() + "/violin.json";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return QString();
+    return path;
+}
+
+class StartupIntegration : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString storage() const { return dir.path() + "/storage"; }
+    QString data(const QString& name) const { return storage() + "/data/" + name; }
+};
+
+TEST_F(StartupIntegration, FirstStartDownloadsTheSamplePackAndCachesTheConfiguration) {
+    Host host;
+    ASSERT_GT(host.port(), 0) << "velmora-host did not start";
+    const AppRun run = runApp(storage(), host.address());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.screenshot);
+
+    EXPECT_TRUE(QFileInfo(storage() + "/data").isDir());
+    EXPECT_TRUE(QFile::exists(data("custom.xml")));
+    const QByteArray cache = readFile(storage() + "/staticconfig.txt");
+    ASSERT_FALSE(cache.isEmpty());
+    for (char c : cache)
+        ASSERT_LT(static_cast<unsigned char>(c), 128);
+    const QByteArray answer = host.get("/variant_system_v2/software_configure_general.php?"
+                                       "&software_variant=violin");
+    EXPECT_EQ(velmora::Xor::decryptData(QString::fromLatin1(cache)), QString::fromUtf8(answer));
+
+    const QStringList sample = lessonIds(kSourceDir + "/content/packs/sample/content.xml");
+    ASSERT_FALSE(sample.isEmpty());
+    EXPECT_EQ(lessonIds(data("content.xml")), sample);
+    EXPECT_TRUE(QFile::exists(data("violin/open_strings/quarter_notes.xml")));
+}
+
+TEST_F(StartupIntegration, LaterStartsAppendTheUpdateOnce) {
+    QTemporaryDir configDir;
+    Host host(everyTimeConfig(configDir));
+    ASSERT_GT(host.port(), 0);
+    const QStringList sample = lessonIds(kSourceDir + "/content/packs/sample/content.xml");
+    const QStringList update = updateLessonIds();
+    ASSERT_FALSE(update.isEmpty());
+
+    ASSERT_EQ(runApp(storage(), host.address()).exitCode, 0);
+    EXPECT_EQ(lessonIds(data("content.xml")), sample);
+
+    const AppRun second = runApp(storage(), host.address());
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.screenshot);
+    EXPECT_EQ(lessonIds(data("content.xml")), sample + update);
+    EXPECT_TRUE(QFile::exists(data("violin/third_position/g_major_scale.xml")));
+
+    const AppRun third = runApp(storage(), host.address());
+    EXPECT_EQ(third.exitCode, 0);
+    EXPECT_EQ(lessonIds(data("content.xml")), sample + update);
+}
+
+TEST_F(StartupIntegration, WithTheHostStoppedTheCacheAndTheContentOnDiskServe) {
+    Host host;
+    ASSERT_GT(host.port(), 0);
+    const QString address = host.address();
+    ASSERT_EQ(runApp(storage(), address).exitCode, 0);
+    const QByteArray cache = readFile(storage() + "/staticconfig.txt");
+    host.stop();
+
+    const AppRun offline = runApp(storage(), address);
+    ASSERT_TRUE(offline.finished);
+    EXPECT_EQ(offline.exitCode, 0);
+    EXPECT_TRUE(offline.screenshot);
+    EXPECT_EQ(readFile(storage() + "/staticconfig.txt"), cache);
+}
+
+} // namespace
