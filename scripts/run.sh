@@ -27,4 +27,5 @@ if [ -z "$host_port" ]; then
   exit 1
 fi
 
-"$build_dir/app/velmora-violin" --system-host "127.0.0.1:$host_port" "$@"
+"$build_dir/app/velmora-violin" --system-host "127.0.0.1:$host_port" \
+  --backup-host "localhost:$host_port" "$@"
