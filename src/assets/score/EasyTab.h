@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+
+#include <QPainterPath>
+
+namespace velmora {
+
+// Easy-fingering toggle artwork: the word "EASY" over a plate, the child named "bck", whose
+// opacity tells whether the easy fingering is on. 160 x 70, origin at the top left.
+class EasyTab : public DisplayObject {
+    Q_OBJECT
+
+public:
+    EasyTab();
+
+    DisplayObject* bck() const { return _bck; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    DisplayObject* _bck;
+    QPainterPath _text;
+};
+
+} // namespace velmora

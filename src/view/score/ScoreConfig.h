@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+
+// Tunables of the score view: engraving geometry, colours, playback following and controls.
+namespace velmora::score_config {
+
+using namespace std::chrono_literals;
+
+// Engraving (pixels in score units; one diatonic step is 4 px, staff lines 8 px apart).
+inline constexpr double kStep = 4;
+inline constexpr double kLineGap = 8;
+inline constexpr double kStaffHeight = 32;
+inline constexpr double kClefX = 10;
+inline constexpr double kKeyX = 36;
+inline constexpr double kTimeGap = 16;
+inline constexpr double kOctaveMarkGap = 6;
+inline constexpr double kLedgerHalf = 8;
+inline constexpr double kStemX = 5;
+inline constexpr double kFlagGap = 6;
+inline constexpr double kBeamGap = 5;
+inline constexpr double kBeamWidth = 3;
+inline constexpr double kTieOffset = 6;
+inline constexpr double kTieDepth = 4; // times ln(distance)
+inline constexpr double kDotRadius = 1.5;
+inline constexpr double kDotX = 10;
+inline constexpr double kDotStep = 5;
+inline constexpr double kDotY = -2;
+inline constexpr double kPositionLabelDx = 6;
+inline constexpr double kPositionLabelDy = -5;
+inline constexpr double kPositionLabelScale = 0.55;
+inline constexpr double kClosingBarGap = 14;
+inline constexpr double kClosingBarWidth = 3;
+
+inline constexpr unsigned kBarColor = 0x2E558B;
+inline constexpr unsigned kTieColor = 0x2E558B;
+inline constexpr unsigned kInkColor = 0x000000;
+inline constexpr unsigned kDotColor = 0x0000FF;
+
+// Frame.
+inline constexpr double kViewX = 20;
+inline constexpr double kViewY = 76;
+inline constexpr double kInset = 20; // clipping area inside the frame, and the frame in the stage
+inline constexpr double kCorner = 20;
+inline constexpr unsigned kBackground = 0xFFFFFF;
+
+// Cursor.
+inline constexpr double kCursorWidth = 12;
+inline constexpr unsigned kCursorColor = 0x00AEEF;
+inline constexpr double kCursorAlpha = 0.7;
+inline constexpr std::chrono::milliseconds kCursorMove = 250ms;
+
+// Following playback.
+inline constexpr double kSlideThreshold = 0.65;
+inline constexpr double kSlideTarget = 75;
+inline constexpr std::chrono::milliseconds kScrollTime = 900ms;
+inline constexpr double kSkipMargin = 100;
+
+// Arrows.
+inline constexpr std::chrono::milliseconds kArrowRepeat = 100ms;
+inline constexpr std::chrono::milliseconds kArrowScrollTime = 700ms;
+inline constexpr double kArrowStride = 300;
+inline constexpr double kArrowScaleX = 0.6;
+inline constexpr double kArrowScaleY = 0.5;
+inline constexpr double kArrowAlpha = 0.6;
+
+// Zoom.
+inline constexpr double kZoomMin = 0.3;
+inline constexpr double kZoomMax = 1.0;
+inline constexpr double kZoomStep = 0.1;
+inline constexpr double kZoomButtonScale = 0.5; // times the magnification factor
+inline constexpr double kZoomFadeAlpha = 0.5;
+inline constexpr std::chrono::milliseconds kZoomFade = 300ms;
+
+// Easy fingering toggle.
+inline constexpr double kEasyScale = 0.4;
+inline constexpr double kEasyOnAlpha = 1.0;
+inline constexpr double kEasyOffAlpha = 0.8;
+inline constexpr std::chrono::milliseconds kEasyDefaultDelay = 1ms;
+
+} // namespace velmora::score_config

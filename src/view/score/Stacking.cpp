@@ -1,0 +1,36 @@
+#include "view/score/EngraveContext.h"
+#include "view/score/ScoreConfig.h"
+
+#include <cmath>
+
+namespace velmora::score {
+
+using namespace score_config;
+
+void stackStaves(EngraveContext& ctx) {
+    StaffLayout& notation = ctx.layout.notation;
+    StaffLayout& tab = ctx.layout.tablature;
+    const double t1 = notation.box.isNull() ? 0.0 : notation.box.top();
+    const double h1 = notation.box.isNull() ? 0.0 : notation.box.height();
+    const double t2 = tab.box.isNull() ? 0.0 : tab.box.top();
+    notation.y = std::ceil(-t1);
+    tab.y = h1 - t2;
+}
+
+void drawClosingBar(EngraveContext& ctx) {
+    StaffLayout& notation = ctx.layout.notation;
+    const double xc = (notation.box.isNull() ? 0.0 : notation.box.width()) + kClosingBarGap;
+    auto bar = [xc](double bottom) {
+        StaffLine line;
+        line.stroke.from = QPointF(xc, 1);
+        line.stroke.to = QPointF(xc, bottom);
+        line.stroke.width = kClosingBarWidth;
+        line.stroke.colour = kBarColor;
+        line.stroke.squareCaps = true;
+        return line;
+    };
+    notation.add(bar(kStaffHeight - 1));
+    ctx.layout.tablature.add(bar(kLineGap * (ctx.options.stringsNo - 1) - 1));
+}
+
+} // namespace velmora::score
