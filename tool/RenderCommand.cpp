@@ -1,0 +1,136 @@
+// velmora-tool render: a routine played offline as PLAY would, until COMPLETE, to a WAV file
+// and, with --events, one JSON line per NEXT_NOTE, PLAY_NOTE, PROGRESS and COMPLETE.
+#include "controller/PlayerControllerSession.h"
+#include "controller/routine/SequenceBuilder.h"
+#include "model/AppSettings.h"
+#include "model/RoutineState.h"
+#include "synth/OfflineRenderer.h"
+#include "synth/SynthConfig.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+constexpr std::size_t blockFrames = 256;
+constexpr double extraSeconds = 30.0; // beyond the routine's length at the slowest tempo
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "velmora-tool render: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+int runRenderCommand(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlayerControllerSession::silenceQtMessages();
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    const auto o = PlayerControllerSession::parse(
+        argc, argv, {"data", "lesson", "routine", "bpm", "voice", "mode", "wav"}, {"events"});
+    if (!o.error.isEmpty())
+        return fail(o.error);
+    if (!o.positional.isEmpty())
+        return fail(QStringLiteral("unexpected argument %1").arg(o.positional.first()));
+    if (!o.values.contains("data"))
+        return fail(QStringLiteral("--data DIR is required"));
+    bool ok = true;
+    const int lesson = PlayerControllerSession::wholeOption(o, "lesson", 0, &ok);
+    const int routine = PlayerControllerSession::wholeOption(o, "routine", 0, &ok);
+    const int mode = PlayerControllerSession::wholeOption(o, "mode", 2, &ok);
+    if (!ok || mode < 0 || mode > 3)
+        return fail(
+            QStringLiteral("--lesson, --routine and --mode take whole numbers (mode 0 to 3)"));
+    std::optional<double> bpm;
+    if (o.values.contains("bpm")) {
+        bool good = false;
+        bpm = o.values.value("bpm").toDouble(&good);
+        if (!good || !(*bpm > 0))
+            return fail(QStringLiteral("--bpm takes a tempo above 0"));
+    }
+    const QString voice = o.values.value("voice", QStringLiteral("bowed"));
+    if (!QStringList{"pms", "subdivision", "bowed", "plucked"}.contains(voice))
+        return fail(QStringLiteral("--voice is one of pms, subdivision, bowed, plucked"));
+    const bool events = o.flags.contains("events");
+    if (!o.values.contains("wav") && !events)
+        return fail(QStringLiteral("give --wav OUT.wav or --events"));
+
+    QString error;
+    auto session = PlayerControllerSession::open(o.values.value("data"), &error);
+    if (!session)
+        return fail(error);
+    AppSettings::voice = voice;
+    if (!session->load(lesson, routine, false, &error))
+        return fail(error);
+    if (bpm)
+        RoutineState::bpm = *bpm;
+
+    synth::Synthesizer& synth = session->synth().synthesizer();
+    const std::uint64_t startFrame = synth.renderedFrames();
+    std::uint64_t heardFrame = startFrame;
+    std::int64_t lastTrigger = -1;
+    synth.setObserver([&](const synth::Notification& n) {
+        heardFrame = n.frame;
+        if (n.kind == synth::Notification::Kind::Trigger)
+            lastTrigger = n.value;
+    });
+    auto seconds = [&] { return double(heardFrame - startFrame) / synth::config::sampleRate; };
+    bool complete = false;
+    Stage& stage = session->stage();
+    stage.addEventListener(&stage, AppEvent::PLAY_NOTE, [&](const Event&) {
+        if (events)
+            std::printf("{\"t\": %.6f, \"event\": \"PLAY_NOTE\", \"note\": %lld}\n", seconds(),
+                        static_cast<long long>(TriggerCode::decode(lastTrigger).note));
+    });
+    stage.addEventListener(&stage, AppEvent::NEXT_NOTE, [&](const Event&) {
+        if (events)
+            std::printf("{\"t\": %.6f, \"event\": \"NEXT_NOTE\", \"note\": %lld}\n", seconds(),
+                        static_cast<long long>(TriggerCode::decode(lastTrigger).note));
+    });
+    stage.addEventListener(&stage, AppEvent::PROGRESS, [&](const Event& e) {
+        if (events)
+            std::printf("{\"t\": %.6f, \"event\": \"PROGRESS\", \"value\": %.6f}\n", seconds(),
+                        static_cast<const AppEvent&>(e).data().toDouble());
+    });
+    stage.addEventListener(&stage, AppEvent::COMPLETE, [&](const Event&) {
+        complete = true;
+        if (events)
+            std::printf("{\"t\": %.6f, \"event\": \"COMPLETE\"}\n", seconds());
+    });
+
+    stage.dispatchEvent(AppEvent(AppEvent::METRONOME, mode));
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY));
+
+    const double tempo = RoutineState::bpm > 0 ? RoutineState::bpm : synth.tempo();
+    const double limit = session->player().ticks() / 4.0 * 60.0 / tempo + extraSeconds;
+    const std::uint64_t limitFrames = std::uint64_t(limit * synth::config::sampleRate);
+    const std::uint64_t tailFrames =
+        std::uint64_t(synth::config::offlineTail.count() * synth::config::sampleRate / 1000);
+    std::vector<float> samples;
+    std::vector<float> block(blockFrames);
+    std::uint64_t rendered = 0;
+    std::uint64_t tailLeft = tailFrames;
+    while (rendered < limitFrames && (!complete || tailLeft > 0)) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        synth.render(block);
+        rendered += blockFrames;
+        samples.insert(samples.end(), block.begin(), block.end());
+        synth.deliver(synth.renderedFrames());
+        if (complete)
+            tailLeft = tailLeft > blockFrames ? tailLeft - blockFrames : 0;
+    }
+    std::fflush(stdout);
+    if (o.values.contains("wav") &&
+        !synth::writeWav(o.values.value("wav").toLocal8Bit().toStdString(), samples))
+        return fail(o.values.value("wav") + QStringLiteral(": cannot be written"));
+    if (!complete)
+        return fail(QStringLiteral("the routine did not complete within %1 s").arg(limit));
+    return 0;
+}
