@@ -1,4 +1,5 @@
 #include "Calendar.h"
+#include "HostOptions.h"
 #include "TextUtil.h"
 #include "VariantConfig.h"
 #include "WeekSummary.h"
@@ -149,4 +150,41 @@ TEST(HostConfig, RefusesConfigurationsTheAppCouldNotRead) {
         R"({"variant": "violin", )" + general + "," + tunings + "," + session + "}", error);
     ASSERT_TRUE(good) << error;
     EXPECT_EQ(good->generalAnswer().substr(0, 32), "{\"isalive\":\"true\",\"new_url\":\"\"}\n");
+}
+
+TEST(HostCommandLine, NeedsPortAndDataAndKnowsEveryOption) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "--port is required"},
+        {{"--port", "0"}, "--data is required"},
+        {{"--port", "65536", "--data", "d"}, "--port needs a number from 0 to 65535"},
+        {{"--port", "8x", "--data", "d"}, "--port needs a number from 0 to 65535"},
+        {{"--port", "0", "--data"}, "--data needs a value"},
+        {{"--port", "0", "--data", "d", "--colour", "red"}, "unknown option --colour"},
+        {{"--port", "0", "--data", "d", "--fixed-time", "yesterday"},
+         "--fixed-time needs YYYY-MM-DDTHH:MM:SSZ or Unix seconds"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"velmora-host"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string error;
+        EXPECT_FALSE(parseHostOptions(static_cast<int>(argv.size()), argv.data(), error));
+        EXPECT_EQ(error, c.error);
+    }
+    const char* argv[] = {"velmora-host", "--port",       "8080",      "--data",      "d",
+                          "--bind",       "0.0.0.0",      "--content", "c",           "--config",
+                          "f.json",       "--fixed-time", "60",        "--resources", "r"};
+    std::string error;
+    const auto options = parseHostOptions(15, argv, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->port, 8080);
+    EXPECT_EQ(options->bind, "0.0.0.0");
+    EXPECT_EQ(options->data, "d");
+    EXPECT_EQ(options->content, "c");
+    EXPECT_EQ(options->config, "f.json");
+    EXPECT_EQ(options->resources, "r");
+    EXPECT_EQ(options->fixedTime, 60);
 }
