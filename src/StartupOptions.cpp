@@ -1,6 +1,7 @@
 #include "StartupOptions.h"
 
 #include "config/BuildConfig.h"
+#include "controller/HostAddress.h"
 #include "model/AppSettings.h"
 
 #include <QRegularExpression>
@@ -8,16 +9,7 @@
 namespace velmora {
 
 bool StartupOptions::isHostAndPort(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral("^([A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
-                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*)(?::([0-9]{1,5}))?$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return false;
-    if (match.capturedLength(2) == 0)
-        return true;
-    const int port = match.captured(2).toInt();
-    return port >= 1 && port <= 65535;
+    return HostAddress::isValid(text);
 }
 
 Result<StartupOptions> StartupOptions::parse(const CommandLine& line) {

@@ -6,6 +6,7 @@
 #include "assets/ViolinStartupArt.h"
 #include "controller/DataController.h"
 #include "controller/GeneralConfig.h"
+#include "controller/HostAddress.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
@@ -108,7 +109,8 @@ void StartupPanel::applyCache() {
 void StartupPanel::switchHost(const QString& host) {
     AppSettings::systemUrl = AppSettings::systemUrlBackup;
     AppSettings::websiteUrl = AppSettings::websiteUrlBackup;
-    if (!host.isEmpty()) {
+    // A host that is not a plain host name (it could bring a path or a scheme) counts as none.
+    if (!host.isEmpty() && HostAddress::isValid(host)) {
         AppSettings::systemUrl = host;
         AppSettings::websiteUrl = host;
     }

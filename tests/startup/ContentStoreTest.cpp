@@ -144,7 +144,7 @@ TEST_F(ContentStoreTest, ADamagedCustomFileIsKeptAsADatedCopyAndStartedAfresh) {
 }
 
 TEST_F(ContentStoreTest, AMissingOrDamagedContentFileFetchesTheSamplePackAndKeepsTheCustomFile) {
-    for (const QString content : {QString(), QStringLiteral("<content><lesson")}) {
+    for (const QString& content : {QString(), QStringLiteral("<content><lesson")}) {
         DataController::destroyInstance();
         files().remove("data");
         const QString custom =

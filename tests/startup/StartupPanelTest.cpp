@@ -143,6 +143,21 @@ TEST_F(StartupPanelTest, OutOfServiceWithNewUrlMovesBothHostsThere) {
     EXPECT_EQ(count(AppEvent::CONFIG_READY), 1);
 }
 
+TEST_F(StartupPanelTest, ANewUrlThatIsNoPlainHostMovesToTheBackupInstead) {
+    for (const QString& bad : {QStringLiteral("evil.test/steal?x="), QStringLiteral("a b"),
+                               QStringLiteral("https://evil.test")}) {
+        AppSettings::systemUrl = kPrimary;
+        times.clear();
+        serve({{kPrimary, configText("false", bad)}, {kBackup, configText()}});
+        std::unique_ptr<StartupPanel> panel(addPanel());
+        platform.advance(1ms);
+        ASSERT_GE(times.size(), 2u);
+        EXPECT_EQ(times[1].first, configUrlAt(kBackup)) << bad.toStdString();
+        EXPECT_EQ(AppSettings::systemUrl, kBackup);
+        stage->removeChild(panel.get());
+    }
+}
+
 TEST_F(StartupPanelTest, RedirectsCountAsAttemptsSoTheThirdFailureSwitchesToTheBackup) {
     serve({{kPrimary, configText("false", "moved.test")}, {kBackup, configText()}});
     StartupPanel* panel = addPanel();
