@@ -32,14 +32,27 @@ std::unique_ptr<Playback> Engine::play(std::unique_ptr<Playback> next) noexcept 
 }
 
 std::unique_ptr<Playback> Engine::stop() noexcept {
-    if (_playback) {
-        for (auto& t : _playback->tracks)
-            t->noteOff(_bank);
-        _playback->sequencer.stop();
-    }
     if (_bank && _bankUsed)
         _bank->allNotesOff();
-    return std::move(_playback);
+    if (!_playback)
+        return nullptr;
+    for (auto& t : _playback->tracks)
+        t->noteOff(_bank);
+    _playback->sequencer.stop();
+    // The stopped playback's tails fade out over a few milliseconds instead of breaking off.
+    auto older = std::move(_outgoing);
+    _outgoing = std::move(_playback);
+    _outgoingLeft = static_cast<std::int64_t>(
+        std::chrono::duration<double>(config::stopDeclick).count() * _rate);
+    _outgoingGain = _level;
+    _outgoingStep = _outgoingLeft > 0 ? _outgoingGain / static_cast<float>(_outgoingLeft) : 1.0f;
+    return older;
+}
+
+std::unique_ptr<Playback> Engine::takeSpent() noexcept {
+    if (_outgoing && _outgoingLeft <= 0)
+        return std::move(_outgoing);
+    return nullptr;
 }
 
 void Engine::setTempo(double qpm) noexcept {
@@ -127,14 +140,25 @@ void Engine::renderBlock(std::span<float> out) noexcept {
             t->process(out, _scratch);
     if (_bank && _bankUsed)
         _bank->process(out);
-    for (float& x : out) {
-        float level = _level;
+    const bool tails = _outgoing && _outgoingLeft > 0;
+    auto tail = std::span<float>(_outgoingMix).first(out.size());
+    if (tails) {
+        std::fill(tail.begin(), tail.end(), 0.0f);
+        for (auto& t : _outgoing->tracks)
+            t->process(tail, _scratch);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
         if (_fadeLeft > 0) {
             _level = std::max(0.0f, _level - _fadeStep);
             --_fadeLeft;
-            level = _level;
         }
-        x = limit(x * config::masterGain * level);
+        float x = out[i] * _level;
+        if (tails && _outgoingLeft > 0) {
+            _outgoingGain = std::max(0.0f, _outgoingGain - _outgoingStep);
+            --_outgoingLeft;
+            x += tail[i] * _outgoingGain;
+        }
+        out[i] = limit(x * config::masterGain);
     }
 }
 

@@ -24,6 +24,8 @@ public:
     // Takes over `next` and returns the playback it replaces (to be freed off this thread).
     std::unique_ptr<Playback> play(std::unique_ptr<Playback> next) noexcept;
     std::unique_ptr<Playback> stop() noexcept;
+    // A stopped playback once its tails have faded out, to be freed off this thread.
+    std::unique_ptr<Playback> takeSpent() noexcept;
     void setTempo(double qpm) noexcept;
     double tempo() const { return _tempo; }
     // Fades the output to silence over `seconds`, then queues FadeFinished with value `id`.
@@ -49,6 +51,10 @@ private:
     double _rate;
     double _tempo = config::defaultTempo;
     std::unique_ptr<Playback> _playback;
+    std::unique_ptr<Playback> _outgoing; // stopped, its tails fading out
+    std::int64_t _outgoingLeft = 0;
+    float _outgoingGain = 0.0f, _outgoingStep = 0.0f;
+    std::array<float, config::maximumBlockFrames> _outgoingMix{};
     GeneralMidiBank* _bank = nullptr;
     std::uint64_t _frame = 0;
     std::uint64_t _fadeId = 0;

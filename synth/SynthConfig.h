@@ -36,6 +36,7 @@ inline constexpr int maximumTrackVelocity = 128;
 inline constexpr float masterGain = 0.5f;
 inline constexpr float limiterKnee = 0.8f; // soft limiting starts above this level
 inline constexpr std::chrono::milliseconds trackGainRamp{5}; // mute/velocity changes glide
+inline constexpr std::chrono::milliseconds stopDeclick{10};  // a stopped sequence fades out
 
 // General MIDI bank.
 inline constexpr std::string_view defaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";

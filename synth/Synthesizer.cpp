@@ -158,6 +158,7 @@ void Synthesizer::applyCommands() noexcept {
 void Synthesizer::render(std::span<float> out) noexcept {
     applyCommands();
     _engine.render(out);
+    discard(_engine.takeSpent());
     _rendered.store(_engine.frame(), std::memory_order_release);
 }
 

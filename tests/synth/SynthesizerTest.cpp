@@ -3,6 +3,7 @@
 #include "synth/ManualOutput.h"
 #include "synth/OfflineRenderer.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -194,4 +195,26 @@ TEST(ManualOutput, ListenerMayStopAndPlayFromItsCallbacks) {
     EXPECT_EQ(ends, 3);
     EXPECT_EQ(fades, 3);
     EXPECT_FALSE(synth.playing());
+}
+
+TEST(Synthesizer, StopFadesTheTailsOutInsteadOfBreakingOff) {
+    Synthesizer synth(SynthSettings{""});
+    synth.play(Synthesizer::compile("o4a1;").sequence());
+    synth.setTrackVoice(0, Voice::preset(Bank::GeneralMidi, 40)); // the bowed fallback
+    std::vector<float> before(8820), after(2000);
+    synth.render(before);
+    synth.stop();
+    synth.render(after);
+    auto rms = [](const float* x, std::size_t n) {
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            sum += double(x[i]) * x[i];
+        return std::sqrt(sum / n);
+    };
+    const double last = rms(before.data() + before.size() - 44, 44);
+    ASSERT_GT(last, 0.01);
+    // the first millisecond after the stop still carries most of the sound
+    EXPECT_GT(rms(after.data(), 44), 0.5 * last);
+    for (std::size_t i = 441; i < after.size(); ++i) // silent after 10 ms
+        ASSERT_EQ(after[i], 0.0f) << i;
 }
