@@ -71,6 +71,21 @@ void paintBody(QPainter& p) {
     p.setPen(QPen(QColor(0x2C0E04), 1.6));
     p.drawPath(body);
 
+    // Spruce grain of the top: fine lines running the length of the body.
+    p.save();
+    p.setClipPath(body);
+    for (int i = -9; i <= 9; ++i) {
+        const double x = i * 7.4 + (i % 3) * 0.9;
+        QPainterPath grain;
+        grain.moveTo(x, -2);
+        grain.cubicTo(x + 1.6, 60, x - 1.4, 140, x + 0.8, 206);
+        const int alpha = 22 + (i * 37 % 5 + 5) % 5 * 6;
+        p.setPen(QPen(QColor(70, 28, 8, alpha), i % 2 ? 0.6 : 0.9));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(grain);
+    }
+    p.restore();
+
     // Purfling: a thin double line just inside the edge.
     for (double inset : {0.93, 0.915}) {
         QTransform t;
