@@ -8,6 +8,7 @@ int runMmlCommand(int argc, char** argv);
 int runInspectCommand(int argc, char** argv);
 int runRenderCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
+int runEngraveCommand(int argc, char** argv);
 
 // Subcommands register here as they are built.
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         {"inspect", runInspectCommand},
         {"render", runRenderCommand},
         {"check", runCheckCommand},
+        {"engrave", runEngraveCommand},
     };
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr, "usage: velmora-tool <command> [options]\n");

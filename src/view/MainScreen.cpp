@@ -1,7 +1,12 @@
 #include "view/MainScreen.h"
 
 #include "events/AppEvent.h"
+#include "model/AppSettings.h"
 #include "platform/Stage.h"
+#include "view/FingerboardView.h"
+#include "view/InfoBar.h"
+#include "view/MainScreenTunables.h"
+#include "view/ScoreView.h"
 
 #include <QFontDatabase>
 
@@ -21,6 +26,11 @@ void MainScreen::onAddedToStage() {
     if (_shown)
         return;
     _shown = true;
+    // Bottom to top: information bar, session configuration loader, score, fingerboard,
+    // control bar. The loader and the control bar are not built yet; they go in their places.
+    _infoBar = addChild(new InfoBar);
+    _scoreView = addChild(new ScoreView);
+    _fingerboard = addChild(new FingerboardView);
     Stage* s = stage();
     s->addEventListener(this, Stage::RESIZE, [this](const Event&) { layout(); });
     s->addEventListener(this, AppEvent::LESSON, [this](const Event&) { layout(); });
@@ -36,6 +46,19 @@ void MainScreen::layout() {
     g.beginFill(Qt::black);
     g.drawRect(0, 0, s->stageWidth(), s->stageHeight());
     g.endFill();
+
+    // The fingerboard spans the stage less the side margins, its bottom above the control
+    // bar; the score fills the space above it.
+    namespace cfg = main_screen_config;
+    const double scale = (s->stageWidth() - cfg::kSideMargins) / _fingerboard->maskWidth();
+    _fingerboard->setScaleX(scale);
+    _fingerboard->setScaleY(scale);
+    const double width = _fingerboard->maskWidth() * scale;
+    const double height = _fingerboard->maskHeight() * scale;
+    const double top = s->stageHeight() - height - cfg::kFingerboardBottom;
+    _fingerboard->setY(top);
+    AppSettings::fretBoardPosition = {top, width, height, scale};
+    _scoreView->drawBck(int(top - cfg::kScoreGap));
 }
 
 } // namespace velmora

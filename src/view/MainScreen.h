@@ -4,6 +4,10 @@
 
 namespace velmora {
 
+class FingerboardView;
+class InfoBar;
+class ScoreView;
+
 // The lesson screen. Built once at the first content load; it registers the app font, fills
 // the stage with black behind its children, lays itself out again on every resize and every
 // LESSON, and asks for the current routine when it is first shown.
@@ -13,6 +17,11 @@ class MainScreen : public DisplayObject {
 public:
     MainScreen();
 
+    // Its children (empty until it is first added to the stage).
+    InfoBar* infoBar() const { return _infoBar; }
+    ScoreView* scoreView() const { return _scoreView; }
+    FingerboardView* fingerboard() const { return _fingerboard; }
+
 protected:
     void onAddedToStage() override;
 
@@ -20,6 +29,9 @@ private:
     void layout();
 
     bool _shown = false;
+    InfoBar* _infoBar = nullptr;
+    ScoreView* _scoreView = nullptr;
+    FingerboardView* _fingerboard = nullptr;
 };
 
 } // namespace velmora
