@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <pthread.h>
 #include <thread>
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
+
+    // The time zone is read once, before any worker thread asks for local times.
+    tzset();
 
     // SIGINT and SIGTERM stop the server from a thread of their own.
     sigset_t signals;
