@@ -34,6 +34,8 @@ OfflineResult renderOffline(Synthesizer& synth, std::shared_ptr<const Sequence> 
     const auto limit = static_cast<std::uint64_t>(
         std::llround(options.seconds.value_or(options.limitSeconds) * rate));
     std::vector<float> block(config::maximumBlockFrames);
+    if (options.seconds)
+        result.samples.reserve(static_cast<std::size_t>(limit));
     std::uint64_t done = 0;
     while (done < limit) {
         std::uint64_t want = limit - done;
