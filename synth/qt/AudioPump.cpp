@@ -94,13 +94,24 @@ void AudioPump::onTimer() {
     if (!_sink || !_io)
         return;
     const int bytesPerFrame = _format.bytesPerFrame();
+    // What the sink did not take last time goes first; nothing new is rendered before it.
+    while (_pendingSize > 0) {
+        const qint64 taken = _io->write(_bytes.data() + _pendingOffset, _pendingSize);
+        if (taken <= 0)
+            return;
+        _pendingOffset += taken;
+        _pendingSize -= taken;
+    }
     const qsizetype freeBytes = std::min<qsizetype>(_sink->bytesFree(), _bytes.size());
     const std::int64_t frames = freeBytes / bytesPerFrame;
     if (frames <= 0)
         return;
     const std::int64_t queued = _sink->bufferSize() / bytesPerFrame - frames;
     pump(frames, queued, _bytes.data());
-    _io->write(_bytes.data(), frames * bytesPerFrame);
+    const qint64 size = frames * bytesPerFrame;
+    const qint64 taken = std::max<qint64>(0, _io->write(_bytes.data(), size));
+    _pendingOffset = taken;
+    _pendingSize = size - taken;
 }
 
 } // namespace velmora::synth

@@ -52,6 +52,8 @@ private:
     QTimer _timer; // a child, so it moves to the audio thread with the pump
     std::vector<float> _mono;
     std::vector<char> _bytes;
+    qint64 _pendingOffset = 0; // rendered bytes the sink has not taken yet
+    qint64 _pendingSize = 0;
     std::atomic<std::uint64_t> _heard{0};
     std::atomic<std::int64_t> _stamp{0}; // steady clock, ns
 };
