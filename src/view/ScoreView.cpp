@@ -237,7 +237,11 @@ void ScoreView::drawStaffs() {
         g.lineTo(end, _staff2->y() + kLineGap * k);
     }
 
-    if (DisplayObject* tabClef = _staff2->childByName(QStringLiteral("clef"))) {
+    // Every tablature clef (a routine may change clef midway) spans the string lines.
+    for (QGraphicsItem* child : _staff2->children()) {
+        auto* tabClef = dynamic_cast<DisplayObject*>(child);
+        if (!tabClef || tabClef->name() != QLatin1String("clef"))
+            continue;
         const double clefHeight = tabClef->boundingRect().height();
         if (clefHeight > 0 && _stringsNo > 1) {
             const double k = kLineGap * (_stringsNo - 1) / clefHeight;

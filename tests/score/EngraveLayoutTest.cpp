@@ -247,8 +247,10 @@ TEST(EngraveLayout, DotsOfNotesAndRests) {
     EXPECT_FALSE(bare->art);
     EXPECT_EQ(bare->dots.size(), 1u);
     EXPECT_EQ(glyphOf(layout.tablature, 2), nullptr);
-    // A drawn rest carries its dots on both copies.
-    EXPECT_EQ(glyphOf(layout.notation, 3)->dots.size(), 1u);
+    // A drawn rest carries its dots on both copies; one drawn from the top line has them in
+    // the second space, not above the staff.
+    ASSERT_EQ(glyphOf(layout.notation, 3)->dots.size(), 1u);
+    EXPECT_EQ(glyphOf(layout.notation, 3)->dots[0].centre, QPointF(10, 12));
     EXPECT_EQ(glyphOf(layout.tablature, 3)->dots.size(), 1u);
 }
 
@@ -436,7 +438,8 @@ TEST(EngraveLayout, StavesStackUnderEachOther) {
     const double t1 = layout.notation.box.top();
     EXPECT_LT(t1, -20);
     EXPECT_EQ(layout.notation.y, std::ceil(-t1));
-    EXPECT_DOUBLE_EQ(layout.tablature.y, layout.notation.box.height() - layout.tablature.box.top());
+    const double lowest = layout.notation.y + layout.notation.box.bottom();
+    EXPECT_DOUBLE_EQ(layout.tablature.y + layout.tablature.box.top(), lowest);
 
     // Bar lines reach the top line: a staff whose highest element is on it keeps y = 0.
     const EntryList flat("<e><measure startX='100'/></e>");

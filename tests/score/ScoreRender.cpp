@@ -1,5 +1,5 @@
 // Renders the score view to a PNG, offscreen, for looking at the engraving:
-//   score_render ROUTINE.xml OUT.png [WIDTH HEIGHT VIEW_HEIGHT ZOOM]
+//   score_render ROUTINE.xml OUT.png [WIDTH HEIGHT VIEW_HEIGHT ZOOM FINGERS]
 //   score_render --entries ENTRIES.xml OUT.png [...]   (an inline entry list, see EntryList)
 #include "EntryList.h"
 #include "controller/routine/RoutineProcessor.h"
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     const int height = args.value(3, QStringLiteral("800")).toInt();
     const int viewHeight = args.value(4, QStringLiteral("300")).toInt();
     AppSettings::scoreZoom = args.value(5, QStringLiteral("0.9")).toDouble();
+    AppSettings::softwareFingers = args.value(6) == QLatin1String("1");
     AppSettings::magnificationFactor = width > 1400 && height > 1400 ? 1.8 : 1.0;
 
     QFile file(args[0]);

@@ -55,6 +55,7 @@ QPainterPath keySignature(int picture) {
 }
 
 QPainterPath tabClef() {
+    // Letters centred right of a G clef's curl, which ends just above them.
     QPainterPath path;
     double baseline = 0;
     for (const char* letter : {"T", "A", "B"}) {
@@ -63,7 +64,7 @@ QPainterPath tabClef() {
         const QRectF r = l.boundingRect();
         if (baseline == 0)
             baseline = -r.top(); // the T's top on y = 0
-        path.addPath(l.translated(-r.center().x() + 5, baseline));
+        path.addPath(l.translated(kTabClefCentre - r.center().x(), baseline));
         baseline += kTabClefLineGap;
     }
     return path;

@@ -68,7 +68,8 @@ bool addStem(EngraveContext& ctx, Glyph& head, pugi::xml_node note, double y);
 void addBeams(EngraveContext& ctx, pugi::xml_node note, double x, double y);
 // Returns true when the note closed a tie (it then shows no tablature label).
 bool applyTies(EngraveContext& ctx, pugi::xml_node note, double x, double y);
-void addDots(Glyph& glyph, pugi::xml_node note, bool outlined);
+// Dots right of a head or rest, dy below the standard place.
+void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy = 0);
 
 // Tablature label and position label of a note at x for fret f on string s.
 Glyph tabLabel(const EngraveContext& ctx, int index, double x, int fret, int string);

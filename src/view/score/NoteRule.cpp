@@ -71,11 +71,11 @@ void addLedgerLines(Glyph& head, double y) {
     }
 }
 
-void addDots(Glyph& glyph, pugi::xml_node note, bool outlined) {
+void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy) {
     const int count = countChildren(note, "dot");
     for (int k = 0; k < count; ++k)
         glyph.dots.push_back(
-            {QPointF(kDotX + kDotStep * k, kDotY), kDotRadius, kDotColor, outlined});
+            {QPointF(kDotX + kDotStep * k, kDotY + dy), kDotRadius, kDotColor, outlined});
 }
 
 double labelY(const EngraveOptions& options, int string) {

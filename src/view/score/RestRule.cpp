@@ -1,4 +1,5 @@
 #include "view/score/EngraveContext.h"
+#include "view/score/ScoreConfig.h"
 
 #include <optional>
 
@@ -46,7 +47,10 @@ void engraveRest(EngraveContext& ctx, const ScoreEntry& entry, int index) {
         rest.art = false; // only the dots, if any
         rest.pos = QPointF(x, 0);
     }
-    addDots(rest, note, false);
+    // A rest placed on the top line would carry its dots above the staff: they go into the
+    // second space instead, where a reader looks for them.
+    const bool onTopLine = place && place->y == 0;
+    addDots(rest, note, false, onTopLine ? score_config::kTopRestDotShift : 0.0);
     if (!place && rest.dots.empty())
         return;
     if (place) {

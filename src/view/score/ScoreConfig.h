@@ -26,6 +26,8 @@ inline constexpr double kDotRadius = 1.5;
 inline constexpr double kDotX = 10;
 inline constexpr double kDotStep = 5;
 inline constexpr double kDotY = -2;
+// Rests drawn from the top line take their dots this much lower (into the second space).
+inline constexpr double kTopRestDotShift = 14;
 inline constexpr double kPositionLabelDx = 6;
 inline constexpr double kPositionLabelDy = -5;
 inline constexpr double kPositionLabelScale = 0.55;
