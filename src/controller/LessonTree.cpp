@@ -1,6 +1,7 @@
 #include "controller/LessonTree.h"
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace velmora {
