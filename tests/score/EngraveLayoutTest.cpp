@@ -489,5 +489,27 @@ TEST(EngraveLayout, StemDirectionCarriesOverBetweenRoutines) {
     EXPECT_EQ(layout.notation.ties[0].start, QPointF(100, 18)); // above: direction -1
 }
 
+TEST(EngraveLayout, MalformedEntriesDrawWithoutFailing) {
+    // Missing attributes and pitches, an unknown clef, ties and beams that never opened, a tie
+    // that closes where it began: everything is drawn or skipped, nothing fails.
+    const EntryList list(
+        "<e><clef sign='X'/><time/><note/><note x='50'><pitch/></note>"
+        "<note x='60'><pitch><step>G</step><octave>4</octave></pitch><tie type='stop'/>"
+        "<beam number='1'>end</beam><beam>begin</beam></note>"
+        "<note x='70'><pitch><step>G</step><octave>4</octave></pitch><tie type='start'/></note>"
+        "<note x='70'><pitch><step>G</step><octave>4</octave></pitch><tie type='stop'/></note>"
+        "<note x='80'><rest/><rest/><type>quarter</type></note>"
+        "<unknown/><measure/></e>");
+    const score::ScoreLayout layout = engrave(list);
+    EXPECT_TRUE(layout.hasClef);
+    EXPECT_EQ(glyphNamed(layout.notation, QStringLiteral("clef")), nullptr); // no symbol
+    EXPECT_NE(glyphNamed(layout.tablature, QStringLiteral("clef")), nullptr);
+    EXPECT_TRUE(layout.notation.ties.empty()); // the closing note is not right of the start
+    EXPECT_TRUE(layout.notation.beams.empty());
+    // Two rest children: a pitched note without pitch, drawn as a head.
+    EXPECT_NE(glyphOf(layout.notation, 7), nullptr);
+    EXPECT_EQ(staffLines(layout.notation).size(), 2u); // the bar at 0 and the closing bar
+}
+
 } // namespace
 } // namespace velmora

@@ -20,7 +20,7 @@ inline constexpr double kTabPlateHeight = 9;
 // Tablature clef: the letters T, A, B stacked, this tall before the view scales it.
 inline constexpr double kTabClefLetterSize = 13;
 inline constexpr double kTabClefLineGap = 11;
-inline constexpr double kTabClefCentre = 16;
+inline constexpr double kTabClefCentre = 22;
 
 // Accidentals of a key signature, x distance from one to the next.
 inline constexpr double kSharpStep = 9.5;
