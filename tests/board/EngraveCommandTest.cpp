@@ -1,0 +1,83 @@
+// velmora-tool engrave end to end on the sample pack: the picture and the errors.
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun engrave(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(VELMORA_TOOL), QStringList{QStringLiteral("engrave")} + args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+bool isBlack(QRgb pixel) {
+    return qRed(pixel) < 8 && qGreen(pixel) < 8 && qBlue(pixel) < 8;
+}
+
+class EngraveCommand : public ::testing::Test {
+protected:
+    QString png(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+    const QString data = QStringLiteral(VELMORA_SAMPLE_DATA);
+};
+
+TEST_F(EngraveCommand, WritesTheLessonScreenAtTheDefaultSize) {
+    const ToolRun run =
+        engrave({"--data", data, "--lesson", "2", "--routine", "0", "--png", png("scale.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    const QImage image(png("scale.png"));
+    ASSERT_EQ(image.size(), QSize(1280, 800));
+    // The information bar's grey strip, the white score, the board; black margins and the
+    // empty place of the control bar.
+    EXPECT_FALSE(isBlack(image.pixel(30, 40)));
+    EXPECT_EQ(image.pixel(640, 200), qRgb(255, 255, 255));
+    EXPECT_FALSE(isBlack(image.pixel(640, 600)));
+    EXPECT_TRUE(isBlack(image.pixel(8, 600)));
+    EXPECT_TRUE(isBlack(image.pixel(1272, 600)));
+    EXPECT_TRUE(isBlack(image.pixel(640, 760)));
+}
+
+TEST_F(EngraveCommand, TakesTheWindowSize) {
+    const ToolRun run = engrave({"--data", data, "--size", "2560x1600", "--png", png("big.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage image(png("big.png"));
+    ASSERT_EQ(image.size(), QSize(2560, 1600));
+    EXPECT_FALSE(isBlack(image.pixel(1280, 1300)));
+    EXPECT_TRUE(isBlack(image.pixel(1280, 1560)));
+}
+
+TEST_F(EngraveCommand, BadArgumentsFailWithAMessageAndNoPicture) {
+    const QList<QStringList> cases = {
+        {"--data", data},                                           // no --png
+        {"--png", png("x.png")},                                    // no --data
+        {"--data", data, "--size", "1280", "--png", png("x.png")},  // not WxH
+        {"--data", data, "--size", "0x800", "--png", png("x.png")}, // empty window
+        {"--data", data, "--lesson", "two", "--png", png("x.png")}, // not a number
+        {"--data", data, "--lesson", "99", "--png", png("x.png")},  // no such lesson
+        {"--data", dir.filePath("none"), "--png", png("x.png")},    // no data folder
+        {"--data", data, "--frobnicate", "--png", png("x.png")},    // unknown option
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = engrave(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith("velmora-tool engrave: ")) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(png("x.png")));
+    }
+}
+
+} // namespace
+} // namespace velmora
