@@ -12,15 +12,6 @@ namespace velmora {
 
 namespace {
 
-bool isNote(const ScoreEntry& e) {
-    return std::string_view(e.xml.name()) == "note";
-}
-
-int chordGroupOf(const pugi::xml_node& note) {
-    const pugi::xml_node chord = note.child("chord");
-    return chord ? chord.attribute("index").as_int(0) : 0;
-}
-
 struct Record {
     std::vector<std::size_t> positions;
     std::vector<int> strings;
@@ -48,24 +39,24 @@ struct Record {
 
 void FingeringSearch::run(const QList<ScoreEntry>& entries, const FretTable& table,
                           const Settings& settings) {
-    const char* stringAttr = settings.easyMode ? "easyString" : "string";
-    const char* fretAttr = settings.easyMode ? "easyFret" : "fret";
-    const std::size_t n = std::size_t(entries.size());
+    run(NoteSlot::collect(entries), table, settings);
+}
+
+void FingeringSearch::run(const std::vector<NoteSlot>& noteSlots, const FretTable& table,
+                          const Settings& settings) {
+    const std::size_t n = noteSlots.size();
     const int strings = table.strings();
     const int frets = table.frets();
-
-    std::vector<std::optional<int>> pitch(n);
-    std::vector<int> group(n, 0);
+    auto pairOf = [&](const NoteSlot& s) {
+        return settings.easyMode ? std::pair{s.easyString, s.easyFret}
+                                 : std::pair{s.string, s.fret};
+    };
     std::vector<int> resultString(n, -1);
     std::vector<int> resultFret(n, -1);
     for (std::size_t p = 0; p < n; ++p) {
-        const ScoreEntry& e = entries[qsizetype(p)];
-        if (!isNote(e))
-            continue;
-        pitch[p] = NoteNames::writtenPitch(e.xml);
-        group[p] = chordGroupOf(e.xml);
-        resultString[p] = e.xml.attribute(stringAttr).as_int(-1);
-        resultFret[p] = e.xml.attribute(fretAttr).as_int(-1);
+        const auto [string, fret] = pairOf(noteSlots[p]);
+        resultString[p] = string.as_int(-1);
+        resultFret[p] = fret.as_int(-1);
     }
 
     Record record;
@@ -73,11 +64,12 @@ void FingeringSearch::run(const QList<ScoreEntry>& entries, const FretTable& tab
     long long spent = 0;
     std::size_t p = 0;
     while (p < n) {
-        if (!pitch[p]) {
+        const NoteSlot& slot = noteSlots[p];
+        if (!slot.pitch) {
             ++p;
             continue;
         }
-        const int g = group[p];
+        const int g = slot.group;
         if (g == 0 || g != current) {
             record.clear();
             current = g;
@@ -97,7 +89,7 @@ void FingeringSearch::run(const QList<ScoreEntry>& entries, const FretTable& tab
         for (int f = startFret; f < frets && !taken; ++f) {
             for (int s = f == startFret ? std::max(0, startString) : 0; s < strings; ++s) {
                 ++spent;
-                if (table.easyPitch(s, f) != *pitch[p] || record.usesString(s + 1) ||
+                if (table.easyPitch(s, f) != *slot.pitch || record.usesString(s + 1) ||
                     !record.withinSpan(f, settings.fretSpan))
                     continue;
                 resultString[p] = s + 1;
@@ -124,29 +116,31 @@ void FingeringSearch::run(const QList<ScoreEntry>& entries, const FretTable& tab
     }
 
     for (std::size_t q = 0; q < n; ++q) {
-        if (!pitch[q])
+        if (!noteSlots[q].pitch)
             continue;
-        const pugi::xml_node note = entries[qsizetype(q)].xml;
-        xmltext::setAttr(note, stringAttr, resultString[q]);
-        xmltext::setAttr(note, fretAttr, resultFret[q]);
+        auto [string, fret] = pairOf(noteSlots[q]);
+        string.set_value(resultString[q]);
+        fret.set_value(resultFret[q]);
     }
 }
 
 bool EasyDecision::decide(const QList<ScoreEntry>& entries, bool fileFingering, bool easyOn) {
+    return decide(NoteSlot::collect(entries), fileFingering, easyOn);
+}
+
+bool EasyDecision::decide(const std::vector<NoteSlot>& noteSlots, bool fileFingering, bool easyOn) {
     bool easy = fileFingering && easyOn;
     bool changed = false;
-    for (const ScoreEntry& e : entries) {
-        if (!isNote(e) || !NoteNames::writtenPitch(e.xml))
+    for (const NoteSlot& s : noteSlots) {
+        if (!s.pitch)
             continue;
-        const int easyString = e.xml.attribute("easyString").as_int(-1);
-        const int easyFret = e.xml.attribute("easyFret").as_int(-1);
+        const int easyString = s.easyString.as_int(-1);
         if (easyString == -1) {
             easy = false;
             changed = true;
             continue;
         }
-        if (easyString != e.xml.attribute("string").as_int(-1) ||
-            easyFret != e.xml.attribute("fret").as_int(-1))
+        if (easyString != s.string.as_int(-1) || s.easyFret.as_int(-1) != s.fret.as_int(-1))
             changed = true;
     }
     return easy && changed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/routine/FretTable.h"
+#include "controller/routine/NoteSlot.h"
 #include "model/ScoreEntry.h"
 
 #include <QList>
@@ -28,6 +29,9 @@ public:
 
     static void run(const QList<ScoreEntry>& entries, const FretTable& table,
                     const Settings& settings);
+    // The same over the note noteSlots of the entry list.
+    static void run(const std::vector<NoteSlot>& noteSlots, const FretTable& table,
+                    const Settings& settings);
 };
 
 // Whether the easy fingering is offered: only with the file fingering in use and easyOn, when
@@ -36,6 +40,7 @@ class EasyDecision {
 public:
     EasyDecision() = delete;
     static bool decide(const QList<ScoreEntry>& entries, bool fileFingering, bool easyOn);
+    static bool decide(const std::vector<NoteSlot>& noteSlots, bool fileFingering, bool easyOn);
 };
 
 } // namespace velmora

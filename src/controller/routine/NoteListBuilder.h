@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/routine/NoteSlot.h"
 #include "model/RoutineNote.h"
 #include "model/ScoreEntry.h"
 
@@ -19,6 +20,7 @@ public:
 
     static RoutineNote xmlToNote(const pugi::xml_node& note, int divisions);
     static QList<RoutineNote> build(const QList<ScoreEntry>& entries, int divisions);
+    static QList<RoutineNote> build(const std::vector<NoteSlot>& noteSlots, int divisions);
 };
 
 } // namespace velmora

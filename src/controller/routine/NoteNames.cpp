@@ -2,6 +2,8 @@
 
 #include "controller/routine/XmlText.h"
 
+#include <cstring>
+
 namespace velmora {
 
 namespace {
@@ -61,19 +63,46 @@ QString NoteNames::sharpName(int pitch) {
 }
 
 std::optional<int> NoteNames::writtenPitch(const pugi::xml_node& note) {
-    if (note.child("rest"))
-        return std::nullopt;
-    const pugi::xml_node pitch = note.child("pitch");
+    pugi::xml_node pitch;
+    for (pugi::xml_node c = note.first_child(); c; c = c.next_sibling()) {
+        const char* name = c.name();
+        if (std::strcmp(name, "rest") == 0)
+            return std::nullopt;
+        if (!pitch && std::strcmp(name, "pitch") == 0)
+            pitch = c;
+    }
     if (!pitch)
         return std::nullopt;
-    const std::optional<int> base = position(xmltext::childText(pitch, "step"));
+    const int base = letterPosition(pitch.child("step").child_value());
     bool octaveOk = false;
-    const int octave = xmltext::wholeNumber(xmltext::childText(pitch, "octave"), &octaveOk);
-    if (!base || !octaveOk)
+    const int octave = xmltext::childWhole(pitch, "octave", &octaveOk);
+    if (base < 0 || !octaveOk)
         return unmatchable;
-    const int alter =
-        pitch.child("alter") ? xmltext::wholeNumber(xmltext::childText(pitch, "alter")) : 0;
-    return octave * 12 + *base + alter;
+    const pugi::xml_node alter = pitch.child("alter");
+    return octave * 12 + base + (alter ? xmltext::wholeNumber(alter.child_value()) : 0);
+}
+
+int NoteNames::letterPosition(const char* step) {
+    if (!step[0] || step[1])
+        return -1;
+    switch (step[0]) {
+    case 'C':
+        return 0;
+    case 'D':
+        return 2;
+    case 'E':
+        return 4;
+    case 'F':
+        return 5;
+    case 'G':
+        return 7;
+    case 'A':
+        return 9;
+    case 'B':
+        return 11;
+    default:
+        return -1;
+    }
 }
 
 QString NoteNames::noteName(const pugi::xml_node& note) {

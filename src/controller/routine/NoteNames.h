@@ -35,6 +35,8 @@ public:
     // The pitch a note element is written at, or no value for a rest or an element that has
     // no pitch. A pitch that no table entry spells gives unmatchable.
     static std::optional<int> writtenPitch(const pugi::xml_node& note);
+    // Semitone position of a one-letter step "A" to "G", or -1.
+    static int letterPosition(const char* step);
     // The note's name as RoutineNote carries it: from noteAlter when the pitch has an alter,
     // otherwise letter + octave; "" for a rest or a note without a pitch.
     static QString noteName(const pugi::xml_node& note);

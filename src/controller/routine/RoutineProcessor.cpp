@@ -13,9 +13,7 @@ Result<ProcessedRoutine> RoutineProcessor::process(const pugi::xml_document& rou
                                                    const RoutineOptions& options, double origBpm) {
     ProcessedRoutine out;
     out.document = std::make_shared<pugi::xml_document>();
-    out.document->reset(routine);
-
-    Result<RoutineScore> read = RoutineReader::read(*out.document, options);
+    Result<RoutineScore> read = RoutineReader::read(routine, *out.document, options);
     if (!read)
         return Result<ProcessedRoutine>::failure(read.error());
     out.score = std::move(read.value());
@@ -28,10 +26,10 @@ Result<ProcessedRoutine> RoutineProcessor::process(const pugi::xml_document& rou
     search.minimumFret = score.minimumFret;
     search.fretSpan = options.globalFretSpan;
     search.easyMode = score.fileFingering;
-    FingeringSearch::run(score.scoreXML, table, search);
-    out.easy = EasyDecision::decide(score.scoreXML, score.fileFingering, options.easyOn);
+    FingeringSearch::run(score.noteSlots, table, search);
+    out.easy = EasyDecision::decide(score.noteSlots, score.fileFingering, options.easyOn);
 
-    out.notes = NoteListBuilder::build(score.scoreXML, score.divisions);
+    out.notes = NoteListBuilder::build(score.noteSlots, score.divisions);
     out.mml = SequenceBuilder::createTracks(
         out.notes, {score.stringsNo, score.octaveChange, score.beats, score.beatType});
 

@@ -1,5 +1,6 @@
 #include "controller/routine/RoutineReader.h"
 
+#include "controller/routine/NoteNames.h"
 #include "controller/routine/PlaybackConfig.h"
 #include "controller/routine/XmlText.h"
 
@@ -54,7 +55,7 @@ int readDivisions(const pugi::xml_node& notation) {
     for (pugi::xml_node measure : notation.children("measure"))
         for (pugi::xml_node attributes : measure.children("attributes"))
             if (pugi::xml_node d = attributes.child("divisions"))
-                return wholeNumber(xmltext::text(d));
+                return xmltext::wholeNumber(d.child_value());
     return 0;
 }
 
@@ -77,7 +78,23 @@ Result<RoutineScore> RoutineReader::read(pugi::xml_document& document,
     const pugi::xml_node notation = notationPart(document);
     if (!notation)
         return Result<RoutineScore>::failure(QStringLiteral("the routine has no notation part"));
-    const pugi::xml_node tablature = tablaturePart(document);
+    return readParts(document, notation, tablaturePart(document), options);
+}
+
+Result<RoutineScore> RoutineReader::read(const pugi::xml_document& routine,
+                                         pugi::xml_document& work, const RoutineOptions& options) {
+    const pugi::xml_node source = notationPart(routine);
+    if (!source)
+        return Result<RoutineScore>::failure(QStringLiteral("the routine has no notation part"));
+    work.reset();
+    pugi::xml_node root = work.append_child(routine.document_element().name());
+    const pugi::xml_node notation = root.append_copy(source);
+    return readParts(work, notation, tablaturePart(routine), options);
+}
+
+Result<RoutineScore> RoutineReader::readParts(pugi::xml_document& document, pugi::xml_node notation,
+                                              const pugi::xml_node& tablature,
+                                              const RoutineOptions& options) {
 
     RoutineScore score;
     score.minimumFret = wholeNumber(options.minimumEasyFret);
@@ -92,8 +109,8 @@ Result<RoutineScore> RoutineReader::read(pugi::xml_document& document,
     score.divisions = readDivisions(notation);
 
     const std::vector<pugi::xml_node> notes = notesOf(notation);
-    for (std::size_t i = 0; i < notes.size(); ++i)
-        setAttr(notes[i], "index", int(i));
+    score.noteSlots.reserve(notes.size());
+    score.scoreXML.reserve(qsizetype(notes.size()) + 64);
 
     score.fileFingering = options.tuning.isEmpty() && options.alternateTuning.isEmpty();
 
@@ -111,7 +128,7 @@ Result<RoutineScore> RoutineReader::read(pugi::xml_document& document,
     std::size_t noteIndex = 0;
     std::size_t measureIndex = 0;
     for (pugi::xml_node measure : notation.children("measure")) {
-        const int width = wholeNumber(attr(measure, "width"));
+        const int width = xmltext::attrWhole(measure, "width");
         std::vector<pugi::xml_node> tabNotes;
         if (measureIndex < tabMeasures.size())
             for (pugi::xml_node n : tabMeasures[measureIndex].children("note"))
@@ -142,34 +159,69 @@ Result<RoutineScore> RoutineReader::read(pugi::xml_document& document,
                         {clef ? runningX + playback::timeAfterClefOffset : runningX, e});
                 }
             } else if (name == "note") {
+                NoteSlot slot;
+                slot.entry = int(score.scoreXML.size());
+                slot.note = child;
+                pugi::xml_attribute index, x;
+                for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
+                    const std::string_view n = a.name();
+                    if (n == "index")
+                        index = a;
+                    else if (n == "fret")
+                        slot.fret = a;
+                    else if (n == "string")
+                        slot.string = a;
+                    else if (n == "easyFret")
+                        slot.easyFret = a;
+                    else if (n == "easyString")
+                        slot.easyString = a;
+                    else if (n == "x")
+                        x = a;
+                }
+                auto ensure = [&](pugi::xml_attribute& a, const char* n) {
+                    if (!a)
+                        a = child.append_attribute(n);
+                };
+                ensure(index, "index");
+                ensure(slot.fret, "fret");
+                ensure(slot.string, "string");
+                ensure(slot.easyFret, "easyFret");
+                ensure(slot.easyString, "easyString");
+                ensure(x, "x");
+                index.set_value(int(noteIndex));
                 if (score.fileFingering && t < tabNotes.size()) {
                     const pugi::xml_node technical =
                         tabNotes[t].child("notations").child("technical");
-                    setAttr(child, "fret", wholeNumber(childText(technical, "fret")));
-                    setAttr(child, "string", wholeNumber(childText(technical, "string")));
+                    slot.fret.set_value(xmltext::childWhole(technical, "fret"));
+                    slot.string.set_value(xmltext::childWhole(technical, "string"));
                 } else {
-                    setAttr(child, "fret", -1);
-                    setAttr(child, "string", -1);
+                    slot.fret.set_value(-1);
+                    slot.string.set_value(-1);
                 }
-                setAttr(child, "easyFret", -1);
-                setAttr(child, "easyString", -1);
+                slot.easyFret.set_value(-1);
+                slot.easyString.set_value(-1);
                 const pugi::xml_node rest = child.child("rest");
                 const bool wholeMeasureRest =
                     rest && std::string_view(rest.attribute("measure").value()) == "yes";
-                const int x = wholeMeasureRest ? runningX + width / 2
-                                               : runningX + wholeNumber(attr(child, "default-x"));
-                setAttr(child, "x", x);
+                slot.x = wholeMeasureRest ? runningX + width / 2
+                                          : runningX + xmltext::attrWhole(child, "default-x");
+                x.set_value(slot.x);
+                slot.pitch = NoteNames::writtenPitch(child);
 
-                if (pugi::xml_node chord = child.child("chord"))
-                    setAttr(chord, "index", chordGroup);
+                const pugi::xml_node ownChord = child.child("chord");
+                if (ownChord) {
+                    setAttr(ownChord, "index", chordGroup);
+                    slot.group = chordGroup;
+                }
                 ++noteIndex;
-                if (noteIndex < notes.size() && notes[noteIndex].child("chord") &&
-                    !child.child("chord")) {
+                if (!ownChord && noteIndex < notes.size() && notes[noteIndex].child("chord")) {
                     ++chordGroup;
                     pugi::xml_node mark = child.append_child("chord");
                     setAttr(mark, "index", chordGroup);
                     setAttr(mark, "first", QStringLiteral("true"));
+                    slot.group = chordGroup;
                 }
+                score.noteSlots.push_back(slot);
                 score.scoreXML.append({runningX, child});
                 ++t;
             }

@@ -20,12 +20,21 @@ public:
     // Name of the element, after the root, that holds the entry list's own elements.
     static constexpr const char* entriesHolder = "velmora-score-entries";
 
-    // Fails only when the document has no part to read.
+    // Reads the document in place. Fails only when the document has no part to read.
     static Result<RoutineScore> read(pugi::xml_document& document, const RoutineOptions& options);
+    // Reads routine without changing it: work gets a copy of its notation part, which the
+    // entry list then refers to (the tablature part is only read).
+    static Result<RoutineScore> read(const pugi::xml_document& routine, pugi::xml_document& work,
+                                     const RoutineOptions& options);
 
     // The notation part (the root's first part) and the tablature part (its second).
     static pugi::xml_node notationPart(const pugi::xml_document& document);
     static pugi::xml_node tablaturePart(const pugi::xml_document& document);
+
+private:
+    static Result<RoutineScore> readParts(pugi::xml_document& document, pugi::xml_node notation,
+                                          const pugi::xml_node& tablature,
+                                          const RoutineOptions& options);
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/routine/NoteSlot.h"
 #include "controller/routine/Tuning.h"
 #include "model/ScoreEntry.h"
 
@@ -18,6 +19,7 @@ struct RoutineScore {
     int fretlimit = 0;
     bool tuningFromConfig = false;
     QList<ScoreEntry> scoreXML;
+    std::vector<NoteSlot> noteSlots; // one per note entry, in list order
     int divisions = 0;
     int beats = 0;
     int beatType = 0;

@@ -33,6 +33,39 @@ inline int wholeNumber(const QString& value, bool* ok = nullptr) {
         *ok = good;
     return good ? n : 0;
 }
+// The same for a raw text, without building a QString for plain integers.
+inline int wholeNumber(const char* value, bool* ok = nullptr) {
+    const char* p = value;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+        ++p;
+    const char* start = p;
+    if (*p == '-' || *p == '+')
+        ++p;
+    long long n = 0;
+    int digits = 0;
+    while (*p >= '0' && *p <= '9' && digits < 10) {
+        n = n * 10 + (*p - '0');
+        ++p;
+        ++digits;
+    }
+    const char* end = p;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+        ++p;
+    if (digits > 0 && *p == 0 && digits < 10) {
+        if (ok)
+            *ok = true;
+        return int(*start == '-' ? -n : n);
+    }
+    (void)end;
+    return wholeNumber(QString::fromUtf8(value), ok);
+}
+inline int childWhole(const pugi::xml_node& node, const char* name, bool* ok = nullptr) {
+    return wholeNumber(node.child(name).child_value(), ok);
+}
+inline int attrWhole(const pugi::xml_node& node, const char* name, bool* ok = nullptr) {
+    return wholeNumber(node.attribute(name).value(), ok);
+}
+
 inline double realNumber(const QString& value, bool* ok = nullptr) {
     bool good = false;
     const double d = value.trimmed().toDouble(&good);
