@@ -1,0 +1,53 @@
+// Pictures of the control bar with its navigator and open menus, for looking at (not a test):
+// controls_preview OUTDIR writes bar.png, sound.png and advanced.png.
+#include "ControlsFixture.h"
+#include "view/ControlBar.h"
+#include "view/ControlBarButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+
+namespace velmora::testing {
+namespace {
+
+class Preview : public ControlsFixture {
+public:
+    void TestBody() override {}
+
+    void shoot(const QString& path) {
+        QImage image(stage->stageWidth(), stage->stageHeight(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        stage->scene()->render(&painter, QRectF(), QRectF(0, 0, image.width(), image.height()));
+        painter.end();
+        image.save(path);
+    }
+    int run(const QString& dir) {
+        QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/paratype/PTS55F.ttf");
+        AppSettings::routine = 1;
+        auto* bar = stage->addChild(new ControlBar);
+        send(AppEvent::LESSON);
+        shoot(dir + "/bar.png");
+        click(bar->soundButton());
+        shoot(dir + "/sound.png");
+        click(bar->soundButton());
+        click(bar->advancedButton());
+        shoot(dir + "/advanced.png");
+        return 0;
+    }
+};
+
+} // namespace
+} // namespace velmora::testing
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    velmora::testing::Preview preview;
+    return preview.run(dir);
+}
