@@ -33,7 +33,13 @@ bool metronomeSounds(int mode) {
     return mode == playback::soundMetro || mode == playback::soundMix;
 }
 
+PlayerControllerSynth* gApplicationSynth = nullptr;
+
 } // namespace
+
+PlayerControllerSynth* PlayerController::applicationSynth() {
+    return gApplicationSynth;
+}
 
 PlayerController::PlayerController()
     : _ownContent(std::make_unique<PlayerControllerStore>()),
@@ -41,6 +47,7 @@ PlayerController::PlayerController()
     _content = _ownContent.get();
     _synth = _ownSynth.get();
     _ownSynth->startLiveOutput();
+    gApplicationSynth = _ownSynth.get();
     _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::bowedProgram);
 }
 
@@ -50,6 +57,8 @@ PlayerController::PlayerController(PlayerContent& content, PlayerSynth& synth)
 }
 
 PlayerController::~PlayerController() {
+    if (gApplicationSynth && gApplicationSynth == _ownSynth.get())
+        gApplicationSynth = nullptr;
     if (_synth)
         _synth->setHandlers({});
 }

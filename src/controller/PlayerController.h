@@ -33,6 +33,9 @@ public:
 
     // The application's synthesizer, when this controller made it.
     PlayerControllerSynth* ownSynth() const { return _ownSynth.get(); }
+    // The synthesizer of the application's PlayerController (the metronome tool plays
+    // through it too), or nullptr before it exists.
+    static PlayerControllerSynth* applicationSynth();
 
     const QList<RoutineNote>& notes() const { return _notes; }
     const std::string& sequenceText() const { return _mml; }

@@ -184,6 +184,21 @@ TEST(EasyDecision, OfferedOnlyWhenEveryNoteHasAPlaceAndOneDiffers) {
         EXPECT_EQ(easyFor(c.notes, c.easyOn), c.expected) << c.name;
 }
 
+TEST(EasyDecision, EasyPositionsAreComputedEvenWhenNotOffered) {
+    RoutineFixture f;
+    f.measures = {{400, {note("A", 4, 1, 3, 7)}}};
+    pugi::xml_document doc;
+    f.load(doc);
+    auto read = RoutineReader::read(doc, {});
+    FingeringSearch::run(read.value().scoreXML, FretTable(violin, 8, 0), {0, 3, true});
+    EXPECT_FALSE(EasyDecision::decide(read.value().scoreXML, true, false));
+    const pugi::xml_node n = doc.select_node("//note[@index='0']").node();
+    EXPECT_EQ(n.attribute("easyString").as_int(), 2);
+    EXPECT_EQ(n.attribute("easyFret").as_int(), 0);
+    EXPECT_EQ(n.attribute("string").as_int(), 3); // the file's own stay
+    EXPECT_EQ(n.attribute("fret").as_int(), 7);
+}
+
 TEST(EasyDecision, NeverOfferedWithoutTheFileFingering) {
     RoutineFixture f;
     f.measures = {{400, {note("A", 4, 1, 3, 7)}}};

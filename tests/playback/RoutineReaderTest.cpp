@@ -235,6 +235,27 @@ TEST(RoutineReader, TimeFactsAndMinimumFret) {
     EXPECT_EQ(global.score.minimumFret, 5);
 }
 
+TEST(RoutineReader, GlobalSettingsReplaceTheRoutinesOnlyWhenNotZero) {
+    struct Case {
+        const char* routineValue;
+        int global;
+        int expected;
+    };
+    const Case cases[] = {{"0", 1, 1}, {"2", 0, 2}, {"2", -1, -1}, {"", 0, 0}};
+    for (const Case& c : cases) {
+        RoutineFixture f;
+        f.measures = {{100, {note("A", 4, 1, 2, 0)}}};
+        RoutineOptions o;
+        o.tabOctaveChange = c.routineValue;
+        o.globalTabOctaveChange = c.global;
+        o.minimumEasyFret = c.routineValue;
+        o.globalMinimumFret = c.global;
+        Read read(f, o);
+        EXPECT_EQ(read.score.tabOctaveChange, c.expected) << c.routineValue << " " << c.global;
+        EXPECT_EQ(read.score.minimumFret, c.expected) << c.routineValue << " " << c.global;
+    }
+}
+
 TEST(RoutineReader, MalformedDocumentsGiveAnErrorOrEmptyValues) {
     pugi::xml_document empty;
     EXPECT_FALSE(RoutineReader::read(empty, {}).ok());

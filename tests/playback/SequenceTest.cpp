@@ -110,6 +110,25 @@ TEST(SequenceBuilder, NoteWithoutStringIsSilenceOnEveryTrack) {
               "rrr2%e2e;r%e0>ar2r;rr2%e9992r;%e9990rr2r;v3rl8$[o3cro5ararar];");
 }
 
+TEST(RoutineProcessor, UnplaceableNoteUnderALessonTuningPlaysAsSilence) {
+    RoutineFixture f;
+    f.measures = {{200, {note("A", 4, 1), note("F", 3, 2), note("E", 5, 1)}}};
+    pugi::xml_document doc;
+    f.load(doc);
+    RoutineOptions o;
+    o.tuning = "G3-D4-A4-E5";
+    o.fretlimit = "8";
+    auto done = RoutineProcessor::process(doc, o, 60);
+    ASSERT_TRUE(done.ok());
+    const auto& notes = done.value().notes;
+    EXPECT_EQ(notes[1].string, -1);
+    EXPECT_EQ(notes[1].fret, -1);
+    EXPECT_TRUE(done.value().score.tuningFromConfig);
+    EXPECT_EQ(done.value().mml, "rrr2%e2e;r%e0>ar2r;rrr2r;rrr2r;rr2%e9992r;%e9990rr2r;rr2r;rr2r;"
+                                "v3rl8$[o3cro5ararar];");
+    EXPECT_EQ(done.value().ticks, 20); // the rest of half a note stays in the length
+}
+
 TEST(SequenceBuilder, ChordsAdvanceOtherTracksOnceByTheFirstNote) {
     const QList<RoutineNote> notes = {make("A", "", 4, 2, false, 2, 1),
                                       make("E", "", 5, 2, false, 1, 1),
