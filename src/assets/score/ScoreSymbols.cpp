@@ -19,7 +19,6 @@ constexpr char32_t kClefG = 0xE085, kClefF = 0xE083, kClefC = 0xE07F;
 constexpr char32_t kHeadWhole = 0xE0E8, kHeadHalf = 0xE0E9, kHeadFilled = 0xE0EA;
 constexpr char32_t kRestWhole = 0xE000, kRestQuarter = 0xE008, kRestEighth = 0xE00B,
                    kRest16 = 0xE00C, kRest32 = 0xE00D, kRest64 = 0xE00E;
-constexpr char32_t kFlagUp = 0xE0D2;
 constexpr char32_t kSharp = 0xE013, kFlat = 0xE021;
 constexpr char32_t kCommonTime = 0xE091, kCutTime = 0xE092;
 
@@ -38,6 +37,19 @@ QPainterPath head(char32_t codePoint) {
 // Staff y of the accidentals of a key signature for a G clef (top line at 0).
 constexpr std::array<int, 7> kSharpY{0, 12, -4, 8, 20, 4, 16}; // F C G D A E B
 constexpr std::array<int, 7> kFlatY{16, 4, 20, 8, 24, 12, 28}; // B E A D G C F
+
+// One flag of an up stem, hanging from the stem end at the origin: compact enough that
+// flags stacked 6 px apart stay apart, as the 16th to 128th values draw them.
+QPainterPath flag() {
+    QPainterPath path(QPointF(-0.5, 0));
+    path.cubicTo(0.5, 4.5, 9.5, 6.5, 7.2, 15.5);  // outer edge to the tip
+    path.cubicTo(7.4, 10.5, 3.5, 7.0, -0.5, 5.0); // inner edge back to the stem
+    path.closeSubpath();
+    // The flag's own piece of stem, so that stacked flags leave no gap in the stem.
+    QPainterPath stem;
+    stem.addRect(-0.5, 0, 1, 6.5);
+    return path.united(stem);
+}
 
 QPainterPath keySignature(int picture) {
     QPainterPath path;
@@ -137,8 +149,7 @@ QPainterPath build(ScoreSymbol symbol) {
     case ScoreSymbol::Note:
         return head(kHeadFilled);
     case ScoreSymbol::Stem:
-        // The flag's own stem part lies on the stem line (1 px, centred on the origin).
-        return glyph(kFlagUp, -0.5, 0);
+        return flag();
     case ScoreSymbol::KeySignature:
     case ScoreSymbol::Time:
     case ScoreSymbol::TabNote:
