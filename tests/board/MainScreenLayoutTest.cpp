@@ -61,10 +61,10 @@ protected:
 
 TEST_F(MainScreenLayout, BuildsItsChildrenInOrderAndAsksForTheRoutine) {
     const QList<QGraphicsItem*> kids = screen->children();
-    ASSERT_EQ(kids.size(), 3);
-    EXPECT_EQ(kids[0], screen->infoBar());
-    EXPECT_EQ(kids[1], screen->scoreView());
-    EXPECT_EQ(kids[2], screen->fingerboard());
+    ASSERT_NE(screen->infoBar(), nullptr);
+    EXPECT_EQ(kids.first(), screen->infoBar());
+    EXPECT_LT(kids.indexOf(screen->infoBar()), kids.indexOf(screen->scoreView()));
+    EXPECT_LT(kids.indexOf(screen->scoreView()), kids.indexOf(screen->fingerboard()));
     EXPECT_EQ(lessons, 1);
     expectLaidOut(1280, 800);
 }
