@@ -326,15 +326,19 @@ void DataController::onUpdateAnswer(const HttpResult& result) {
         return;
     }
     updateAllLessons();
-    Platform::files().writeTextAsync(CONTENT_FILE, LessonTree::serialize(*_contentXML));
     const QString url = systemBase() + QStringLiteral("/variant_repository/") +
                         AppSettings::softwareVariant + QStringLiteral("_update.zip");
     Platform::http().get(
         url,
         [this](const HttpResult& archive) {
-            // A failed update archive leaves the content on disk as it is.
-            if (!archive.ok || !onDownloadComplete(archive.body))
+            // The new lessons become permanent only with their files: after a failed update
+            // archive the loading chain reads the content on disk, as it was, and the next
+            // start offers the update again.
+            if (!archive.ok || !onDownloadComplete(archive.body)) {
                 loadCustom();
+                return;
+            }
+            Platform::files().writeTextAsync(CONTENT_FILE, LessonTree::serialize(*_contentXML));
         },
         this);
 }

@@ -144,7 +144,8 @@ TEST_F(DownloadUpdateTest, OnlyTheNewLessonsOfAMixedAnswerAreAppended) {
     installExisting();
     platform.http.respondText(updateUrl(),
                               lessonXml("a", 1) + lessonXml("n", 1) + lessonXml("n", 2));
-    platform.http.respond(updateArchiveUrl(), HttpResult::answer(ZipBuilder().build()));
+    platform.http.respond(updateArchiveUrl(),
+                          HttpResult::answer(ZipBuilder().addFile("r/n_0.xml", "<n/>").build()));
     store().init(stage.get());
     platform.advance(1s);
     EXPECT_EQ(lessonIds(), QStringList({"a", "b", "n"}));
@@ -174,11 +175,13 @@ TEST_F(DownloadUpdateTest, EmptyFailedOrMalformedUpdateAnswersLoadTheContentOnDi
     }
 }
 
-TEST_F(DownloadUpdateTest, AFailedOrDamagedUpdateArchiveLoadsTheContentOnDisk) {
+// The update's lessons are kept only with their files, so the next start offers them again.
+TEST_F(DownloadUpdateTest, AFailedOrDamagedUpdateArchiveLoadsTheContentOnDiskAsItWas) {
     for (const std::optional<HttpResult>& archive :
          {std::optional<HttpResult>(), std::optional(HttpResult::answer("no zip"))}) {
         DataController::destroyInstance();
         installExisting();
+        const QString before = read("data/content.xml");
         events.clear();
         platform.http.setHandler([&archive](const QString& url) -> std::optional<HttpResult> {
             if (url == updateUrl())
@@ -189,7 +192,8 @@ TEST_F(DownloadUpdateTest, AFailedOrDamagedUpdateArchiveLoadsTheContentOnDisk) {
         platform.advance(1s);
         EXPECT_EQ(count(AppEvent::CONTENT_LOADED), 1);
         EXPECT_EQ(count(DataController::CONTENT_FAILED), 0);
-        EXPECT_EQ(lessonIds(), QStringList({"a", "b", "u"}));
+        EXPECT_EQ(lessonIds(), QStringList({"a", "b"}));
+        EXPECT_EQ(read("data/content.xml"), before);
     }
 }
 
