@@ -17,7 +17,9 @@ float limit(float x) {
 }
 } // namespace
 
-Engine::Engine(double rate) : _rate(rate), _notifications(notificationCapacity) {}
+Engine::Engine(double rate) : _rate(rate), _notifications(notificationCapacity) {
+    _room.setSampleRate(rate);
+}
 
 Engine::~Engine() = default;
 
@@ -135,9 +137,12 @@ void Engine::finishFade() noexcept {
 
 void Engine::renderBlock(std::span<float> out) noexcept {
     std::fill(out.begin(), out.end(), 0.0f);
+    auto send = std::span<float>(_send).first(out.size());
+    std::fill(send.begin(), send.end(), 0.0f);
+    bool sent = false;
     if (_playback)
         for (auto& t : _playback->tracks)
-            t->process(out, _scratch);
+            sent = t->process(out, send, _scratch) || sent;
     if (_bank && _bankUsed)
         _bank->process(out);
     const bool tails = _outgoing && _outgoingLeft > 0;
@@ -145,7 +150,16 @@ void Engine::renderBlock(std::span<float> out) noexcept {
     if (tails) {
         std::fill(tail.begin(), tail.end(), 0.0f);
         for (auto& t : _outgoing->tracks)
-            t->process(tail, _scratch);
+            t->process(tail, send, _scratch);
+    }
+    if (sent)
+        _roomLeft = static_cast<std::int64_t>(
+            std::chrono::duration<double>(config::roomTail).count() * _rate);
+    if (_roomLeft > 0) {
+        _room.process(send);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] += send[i];
+        _roomLeft -= static_cast<std::int64_t>(out.size());
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (_fadeLeft > 0) {

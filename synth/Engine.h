@@ -3,6 +3,7 @@
 #include "synth/GeneralMidiBank.h"
 #include "synth/Notification.h"
 #include "synth/Playback.h"
+#include "synth/RoomReverb.h"
 #include "synth/SpscQueue.h"
 #include "synth/SynthConfig.h"
 
@@ -55,6 +56,9 @@ private:
     std::int64_t _outgoingLeft = 0;
     float _outgoingGain = 0.0f, _outgoingStep = 0.0f;
     std::array<float, config::maximumBlockFrames> _outgoingMix{};
+    std::array<float, config::maximumBlockFrames> _send{};
+    RoomReverb _room;
+    std::int64_t _roomLeft = 0; // frames the room still rings
     GeneralMidiBank* _bank = nullptr;
     std::uint64_t _frame = 0;
     std::uint64_t _fadeId = 0;

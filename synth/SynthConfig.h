@@ -37,6 +37,8 @@ inline constexpr float masterGain = 0.5f;
 inline constexpr float limiterKnee = 0.8f; // soft limiting starts above this level
 inline constexpr std::chrono::milliseconds trackGainRamp{5}; // mute/velocity changes glide
 inline constexpr std::chrono::milliseconds stopDeclick{10};  // a stopped sequence fades out
+inline constexpr float bowedRoomSend = 0.3f; // how much of the bowed voice reaches the room
+inline constexpr std::chrono::milliseconds roomTail{3000}; // the room runs this long after
 
 // General MIDI bank.
 inline constexpr std::string_view defaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";

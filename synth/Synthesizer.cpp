@@ -2,21 +2,22 @@
 
 namespace velmora::synth {
 namespace {
-constexpr std::size_t commandReserve = 4096;
+constexpr std::size_t commandCapacity = 1024;
 constexpr std::size_t discardCapacity = 256;
 } // namespace
 
 Synthesizer::Synthesizer(SynthSettings settings)
-    : _settings(std::move(settings)), _engine(config::sampleRate), _discarded(discardCapacity) {
-    _pending.reserve(commandReserve);
-    _applying.reserve(commandReserve);
-}
+    : _settings(std::move(settings)), _engine(config::sampleRate), _commands(commandCapacity),
+      _discarded(discardCapacity) {}
 
 Synthesizer::~Synthesizer() {
     discard(_engine.stop());
     freeDiscarded();
-    for (auto& c : _pending)
+    Command c;
+    while (_commands.pop(c))
         delete c.playback;
+    for (auto& b : _backlog)
+        delete b.playback;
 }
 
 bool Synthesizer::openGeneralMidi() {
@@ -34,8 +35,14 @@ bool Synthesizer::openGeneralMidi() {
 }
 
 void Synthesizer::send(Command c) {
-    std::lock_guard lock(_commandLock);
-    _pending.push_back(c);
+    flushBacklog();
+    if (!_backlog.empty() || !_commands.push(c))
+        _backlog.push_back(c);
+}
+
+void Synthesizer::flushBacklog() {
+    while (!_backlog.empty() && _commands.push(_backlog.front()))
+        _backlog.pop_front();
 }
 
 void Synthesizer::play(std::shared_ptr<const Sequence> sequence) {
@@ -124,13 +131,8 @@ void Synthesizer::discard(std::unique_ptr<Playback> p) noexcept {
 }
 
 void Synthesizer::applyCommands() noexcept {
-    {
-        std::unique_lock lock(_commandLock, std::try_to_lock);
-        if (!lock.owns_lock() || _pending.empty())
-            return;
-        _pending.swap(_applying);
-    }
-    for (Command& c : _applying) {
+    Command c;
+    while (_commands.pop(c)) {
         switch (c.kind) {
         case Command::Kind::Play:
             discard(_engine.play(std::unique_ptr<Playback>(c.playback)));
@@ -152,7 +154,6 @@ void Synthesizer::applyCommands() noexcept {
             break;
         }
     }
-    _applying.clear();
 }
 
 void Synthesizer::render(std::span<float> out) noexcept {
@@ -169,6 +170,7 @@ void Synthesizer::freeDiscarded() {
 }
 
 void Synthesizer::deliver(std::uint64_t heardFrame) {
+    flushBacklog();
     freeDiscarded();
     auto& queue = _engine.notifications();
     while (const Notification* next = queue.front()) {

@@ -9,9 +9,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,6 +107,7 @@ private:
         GeneralMidiBank* bank = nullptr;
     };
     void send(Command c);
+    void flushBacklog();
     void sendTrack(std::size_t track);
     void applyCommands() noexcept;
     void discard(std::unique_ptr<Playback> p) noexcept;
@@ -117,9 +118,8 @@ private:
     std::unique_ptr<GeneralMidiBank> _bank;
     bool _bankTried = false;
 
-    std::mutex _commandLock;
-    std::vector<Command> _pending;  // control side fills
-    std::vector<Command> _applying; // render side empties
+    SpscQueue<Command> _commands;
+    std::deque<Command> _backlog; // control side: what did not fit in the queue yet
     SpscQueue<Playback*> _discarded;
     std::atomic<std::uint64_t> _rendered{0};
 

@@ -127,7 +127,8 @@ void TrackSound::noteOff(GeneralMidiBank* bank) noexcept {
     _current = nullptr;
 }
 
-void TrackSound::process(std::span<float> out, std::span<float> scratch) noexcept {
+bool TrackSound::process(std::span<float> out, std::span<float> send,
+                         std::span<float> scratch) noexcept {
     const float target = targetGain(_settings);
     bool any = false;
     auto buffer = scratch.first(out.size());
@@ -147,15 +148,18 @@ void TrackSound::process(std::span<float> out, std::span<float> scratch) noexcep
     run(_bell);
     if (!any) {
         _gain = target;
-        return;
+        return false;
     }
+    const float room = _kind == Kind::Bowed ? config::bowedRoomSend : 0.0f;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (_gain < target)
             _gain = std::min(target, _gain + _gainStep);
         else if (_gain > target)
             _gain = std::max(target, _gain - _gainStep);
         out[i] += buffer[i] * _gain;
+        send[i] += buffer[i] * _gain * room;
     }
+    return room > 0.0f;
 }
 
 } // namespace velmora::synth

@@ -35,8 +35,9 @@ public:
     const TrackSettings& settings() const { return _settings; }
     void noteOn(int key, int volume, GeneralMidiBank* bank) noexcept;
     void noteOff(GeneralMidiBank* bank) noexcept;
-    // Adds this track's own generators to `out`; `scratch` is at least as long.
-    void process(std::span<float> out, std::span<float> scratch) noexcept;
+    // Adds this track's own generators to `out`, and to `send` what goes to the room;
+    // `send` and `scratch` are at least as long. True when anything was sent.
+    bool process(std::span<float> out, std::span<float> send, std::span<float> scratch) noexcept;
 
 private:
     enum class Kind { Plucked, Bowed, WoodBlock, Tick, Bell, Midi };

@@ -200,7 +200,7 @@ TEST(ManualOutput, ListenerMayStopAndPlayFromItsCallbacks) {
 TEST(Synthesizer, StopFadesTheTailsOutInsteadOfBreakingOff) {
     Synthesizer synth(SynthSettings{""});
     synth.play(Synthesizer::compile("o4a1;").sequence());
-    synth.setTrackVoice(0, Voice::preset(Bank::GeneralMidi, 40)); // the bowed fallback
+    // the plucked string: no room sound rings on after the tails
     std::vector<float> before(8820), after(2000);
     synth.render(before);
     synth.stop();

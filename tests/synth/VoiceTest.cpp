@@ -267,3 +267,14 @@ TEST(Mixer, VelocityScalesTheSoundFontLikeOurOwnVoices) {
     EXPECT_NEAR(level(64, "o4a1;") / level(128, "o4a1;"), 0.5, 0.05);
     EXPECT_NEAR(level(128, "v4o4a1;") / level(128, "v16o4a1;"), 0.25, 0.05);
 }
+
+TEST(Voices, BowedVoiceRingsInASmallRoom) {
+    Synthesizer a(SynthSettings{""}), b(SynthSettings{""});
+    const auto bowed = renderText(a, "o4a4r1;", allTracks(Voice::preset(Bank::GeneralMidi, 40)));
+    const auto plucked = renderText(b, "o4a4r1;", allTracks(Voice::pluckedString({})));
+    // the bow's release is over by 0.7 s; the room still sounds, quietly
+    const double room = rms(window(bowed, 0.75, 0.95)), note = rms(window(bowed, 0.1, 0.25));
+    EXPECT_GT(room, 0.005 * note);
+    EXPECT_LT(room, 0.2 * note);
+    EXPECT_EQ(rms(window(plucked, 0.75, 0.95)), 0.0);
+}
