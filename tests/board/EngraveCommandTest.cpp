@@ -40,13 +40,13 @@ TEST_F(EngraveCommand, WritesTheLessonScreenAtTheDefaultSize) {
     const QImage image(png("scale.png"));
     ASSERT_EQ(image.size(), QSize(1280, 800));
     // The information bar's grey strip, the white score, the board; black margins and the
-    // empty place of the control bar.
+    // gap between the score and the board.
     EXPECT_FALSE(isBlack(image.pixel(30, 40)));
     EXPECT_EQ(image.pixel(640, 200), qRgb(255, 255, 255));
     EXPECT_FALSE(isBlack(image.pixel(640, 600)));
     EXPECT_TRUE(isBlack(image.pixel(8, 600)));
     EXPECT_TRUE(isBlack(image.pixel(1272, 600)));
-    EXPECT_TRUE(isBlack(image.pixel(640, 760)));
+    EXPECT_TRUE(isBlack(image.pixel(200, 440)));
 }
 
 TEST_F(EngraveCommand, TakesTheWindowSize) {
@@ -55,7 +55,7 @@ TEST_F(EngraveCommand, TakesTheWindowSize) {
     const QImage image(png("big.png"));
     ASSERT_EQ(image.size(), QSize(2560, 1600));
     EXPECT_FALSE(isBlack(image.pixel(1280, 1300)));
-    EXPECT_TRUE(isBlack(image.pixel(1280, 1560)));
+    EXPECT_TRUE(isBlack(image.pixel(400, 900)));
 }
 
 TEST_F(EngraveCommand, BadArgumentsFailWithAMessageAndNoPicture) {
