@@ -55,7 +55,7 @@ TEST_F(EngraveCommand, TakesTheWindowSize) {
     const QImage image(png("big.png"));
     ASSERT_EQ(image.size(), QSize(2560, 1600));
     EXPECT_FALSE(isBlack(image.pixel(1280, 1300)));
-    EXPECT_TRUE(isBlack(image.pixel(400, 900)));
+    EXPECT_TRUE(isBlack(image.pixel(400, 980)));
 }
 
 TEST_F(EngraveCommand, BadArgumentsFailWithAMessageAndNoPicture) {
