@@ -3,6 +3,7 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Stage.h"
+#include "view/ControlBar.h"
 #include "view/FingerboardView.h"
 #include "view/InfoBar.h"
 #include "view/MainScreenTunables.h"
@@ -27,10 +28,11 @@ void MainScreen::onAddedToStage() {
         return;
     _shown = true;
     // Bottom to top: information bar, session configuration loader, score, fingerboard,
-    // control bar. The loader and the control bar are not built yet; they go in their places.
+    // control bar. The loader is not built yet; it goes in its place.
     _infoBar = addChild(new InfoBar);
     _scoreView = addChild(new ScoreView);
     _fingerboard = addChild(new FingerboardView);
+    _controlBar = addChild(new ControlBar);
     Stage* s = stage();
     s->addEventListener(this, Stage::RESIZE, [this](const Event&) { layout(); });
     s->addEventListener(this, AppEvent::LESSON, [this](const Event&) { layout(); });

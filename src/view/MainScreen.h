@@ -4,6 +4,7 @@
 
 namespace velmora {
 
+class ControlBar;
 class FingerboardView;
 class InfoBar;
 class ScoreView;
@@ -21,6 +22,7 @@ public:
     InfoBar* infoBar() const { return _infoBar; }
     ScoreView* scoreView() const { return _scoreView; }
     FingerboardView* fingerboard() const { return _fingerboard; }
+    ControlBar* controlBar() const { return _controlBar; }
 
 protected:
     void onAddedToStage() override;
@@ -32,6 +34,7 @@ private:
     InfoBar* _infoBar = nullptr;
     ScoreView* _scoreView = nullptr;
     FingerboardView* _fingerboard = nullptr;
+    ControlBar* _controlBar = nullptr;
 };
 
 } // namespace velmora
