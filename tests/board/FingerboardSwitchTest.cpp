@@ -8,7 +8,10 @@
 #include "model/AppSettings.h"
 #include "view/FingerboardView.h"
 
+#include <QApplication>
 #include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 
 namespace velmora {
 namespace {
@@ -19,6 +22,37 @@ class FingerboardSwitch : public BoardFixture {};
 bool readable(const QGraphicsItem* item) {
     const QTransform t = item->sceneTransform();
     return t.m11() > 0 && t.m22() > 0;
+}
+
+// A press and release of the left button at a point of the stage.
+void click(Stage& stage, QPointF at) {
+    for (QEvent::Type type : {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(at);
+        event.setButton(Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
+        QApplication::sendEvent(stage.scene(), &event);
+    }
+}
+
+TEST_F(FingerboardSwitch, AClickOnTheScaledSwitchTurnsTheBoard) {
+    loadRoutine({{3, 1}});
+    FingerboardView& fb = addFingerboard();
+    send(AppEvent::LESSON);
+    fb.setScaleX(1.4);
+    fb.setScaleY(1.4);
+    fb.setY(300);
+    advance(2000);
+    EXPECT_EQ(fb.flipSwitch()->cursor().shape(), Qt::PointingHandCursor);
+    const QPointF at = fb.flipSwitch()->mapToScene(QPointF(3, 3));
+    click(*stage, at);
+    EXPECT_DOUBLE_EQ(fb.flipSwitch()->scaleY(), -1);
+    // Beside the switch nothing happens; with pointer input off neither.
+    click(*stage, fb.flipSwitch()->mapToScene(QPointF(60, 0)));
+    stage->setMouseChildren(false);
+    click(*stage, at);
+    EXPECT_DOUBLE_EQ(fb.flipSwitch()->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(fb.flipSwitch()->scaleY(), -1);
 }
 
 TEST_F(FingerboardSwitch, FourClicksReturnToTheStartAndTextsStayReadable) {
