@@ -13,7 +13,7 @@ packages=(
   libcairo2-dev nlohmann-json3-dev
   fonts-paratype lilypond-fonts
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool imagemagick
   espeak-ng lame sox
   wrk
   python3
