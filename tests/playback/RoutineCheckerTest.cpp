@@ -81,6 +81,9 @@ TEST(RoutineChecker, ReportsEachKindOfFault) {
              s.replace(d, 22, "<duration>1</duration>");
          },
          "measure 2: the notes of the chord at note 1 differ in duration"},
+        {"beat type not a note value",
+         [](std::string& s) { replace(s, "<beat-type>4</beat-type>", "<beat-type>3</beat-type>"); },
+         "beat-type \"3\" is not a note value"},
         {"no exact note value",
          [](std::string& s) { replace(s, "<divisions>1</divisions>", "<divisions>7</divisions>"); },
          "has no exact note value"},
@@ -109,9 +112,12 @@ TEST(RoutineChecker, NotesWithoutFingeringUnderTheLessonTuning) {
 
 TEST(RoutineChecker, RoutineAttributesMustReadAsNumbers) {
     pugi::xml_document doc;
-    doc.load_string("<routine id=\"r1\" bpm=\"fast\" fretlimit=\"8.5x\" runtime=\"27\" "
-                    "tuning=\"G3-Q4\"/>");
-    const QStringList problems = RoutineChecker::checkAttributes(doc.child("routine"));
+    doc.load_string("<r><routine id=\"r1\" bpm=\"fast\" fretlimit=\"8.5x\" runtime=\"27\" "
+                    "tuning=\"G3-Q4\"/><routine id=\"r2\" bpm=\"60\" fretlimit=\"999999\"/></r>");
+    const QStringList wide = RoutineChecker::checkAttributes(doc.child("r").last_child());
+    EXPECT_EQ(wide.size(), 1);
+    EXPECT_EQ(wide.filter("fretlimit 999999 is more than 128").size(), 1);
+    const QStringList problems = RoutineChecker::checkAttributes(doc.child("r").first_child());
     EXPECT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
     EXPECT_EQ(problems.filter("bpm \"fast\"").size(), 1);
     EXPECT_EQ(problems.filter("fretlimit \"8.5x\"").size(), 1);

@@ -1,10 +1,12 @@
 #include "RoutineFixture.h"
 #include "controller/routine/NoteListBuilder.h"
+#include "controller/routine/RoutineChecker.h"
 #include "controller/routine/RoutineProcessor.h"
 #include "controller/routine/SequenceBuilder.h"
 #include "synth/MmlCompiler.h"
 
 #include <cctype>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -266,6 +268,57 @@ TEST(SequenceBuilder, LongRoutinesKeepOneTriggerPairPerNote) {
             ++end;
         const std::string number = plain.substr(at + 2, end - at - 2);
         EXPECT_TRUE(number.size() <= 3 || number.rfind("999", 0) == 0) << number;
+    }
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(RoutineProcessor, ExtremeValuesNeitherCrashNorExhaustMemory) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        RoutineOptions options;
+    };
+    RoutineOptions wideFrets;
+    wideFrets.fretlimit = "999999999";
+    RoutineOptions farOctave;
+    farOctave.octaveChange = "2000000";
+    RoutineOptions badTuning;
+    badTuning.tuning = "----";
+    const Case cases[] = {
+        {"huge fret limit", "", "", wideFrets},
+        {"huge divisions", "<divisions>1</divisions>", "<divisions>1000000000</divisions>", {}},
+        {"huge beats", "<beats>4</beats>", "<beats>1000000000</beats>", {}},
+        {"huge beat type", "<beat-type>4</beat-type>", "<beat-type>1000000000</beat-type>", {}},
+        {"huge duration", "<duration>1</duration>", "<duration>2000000000</duration>", {}},
+        {"negative duration", "<duration>1</duration>", "<duration>-5</duration>", {}},
+        {"huge alteration", "<octave>4</octave>", "<octave>4</octave><alter>1000</alter>", {}},
+        {"octave change out of range", "", "", farOctave},
+        {"empty tuning elements", "", "", badTuning},
+    };
+    for (const Case& c : cases) {
+        RoutineFixture f;
+        f.measures = {{100, {note("A", 4, 1, 2, 0), note("B", 4, 1, 2, 2)}}};
+        std::string xml = f.xml();
+        if (*c.from) {
+            const auto at = xml.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.name;
+            xml.replace(at, std::strlen(c.from), c.to);
+        }
+        pugi::xml_document doc;
+        doc.load_string(xml.c_str());
+        auto done = RoutineProcessor::process(doc, c.options, 60);
+        ASSERT_TRUE(done.ok()) << c.name;
+        EXPECT_LT(done.value().mml.size(), 10000u) << c.name;
+        EXPECT_LE(done.value().fretNotes.empty() ? 0 : done.value().fretNotes[0].size(), 128u)
+            << c.name;
+        if (c.options.fretlimit.isEmpty())
+            EXPECT_FALSE(RoutineChecker::check(doc, c.options).isEmpty()) << c.name;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "controller/routine/NoteNames.h"
 #include "controller/routine/XmlText.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace velmora {
@@ -84,16 +86,12 @@ void setName(RoutineNote& r, const pugi::xml_node& note) {
 // Name, value and tie: what only the note element holds.
 void setValue(RoutineNote& r, const pugi::xml_node& note, int divisions) {
     setName(r, note);
-    const int d = xmltext::childWhole(note, "duration");
-    const int whole = 4 * divisions;
+    const long long d = xmltext::childWhole(note, "duration");
+    const long long whole = 4LL * divisions;
     if (d > 0 && whole > 0) {
-        if (whole % d == 0) {
-            r.type = whole / d;
-            r.dot = false;
-        } else {
-            r.type = (3 * whole) / (2 * d);
-            r.dot = true;
-        }
+        const long long type = whole % d == 0 ? whole / d : (3 * whole) / (2 * d);
+        r.dot = whole % d != 0;
+        r.type = int(std::min<long long>(type, INT_MAX));
     }
     r.duration = divisions > 0 ? double(d) / double(divisions) : 0.0;
     for (pugi::xml_node tie : note.children("tie"))

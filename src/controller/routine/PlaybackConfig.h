@@ -30,6 +30,12 @@ inline constexpr int timeAfterClefOffset = 32;
 // Fret limit forced by an alternate tuning other than the standard one.
 inline constexpr int alternateTuningFretLimit = 24;
 
+// Bounds that keep damaged routines from exhausting memory: positions per string, and the
+// beats and beat type written into the metronome track.
+inline constexpr int maximumFretLimit = 128;
+inline constexpr int maximumMetronomeBeats = 64;
+inline constexpr int maximumMetronomeBeatType = 64;
+
 // The synthesizer's track state at the start of every track.
 inline constexpr int startOctave = 5;
 inline constexpr int defaultLengthDivisor = 4;

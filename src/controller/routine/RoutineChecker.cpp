@@ -58,6 +58,11 @@ QStringList RoutineChecker::checkAttributes(const pugi::xml_node& r) {
     for (const char* name :
          {"runtime", "fretlimit", "minimumEasyFret", "tabOctaveChange", "octaveChange"})
         number(problems, place, name, QString::fromUtf8(r.attribute(name).value()));
+    if (xmltext::wholeNumber(QString::fromUtf8(r.attribute("fretlimit").value())) >
+        playback::maximumFretLimit)
+        problems << QStringLiteral("%1: fretlimit %2 is more than %3 positions")
+                        .arg(place, QString::fromUtf8(r.attribute("fretlimit").value()))
+                        .arg(playback::maximumFretLimit);
     const QString tuning = QString::fromUtf8(r.attribute("tuning").value());
     if (!tuning.isEmpty() && !tuningTextOk(tuning))
         problems << QStringLiteral("%1: tuning \"%2\" is not a tuning text").arg(place, tuning);
@@ -102,12 +107,19 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
                                     .arg(where(mNo, 0), xmltext::text(d));
             }
             if (pugi::xml_node time = attributes.child("time")) {
-                number(problems, where(mNo, 0), "beats", childText(time, "beats"), true);
                 bool ok = false;
+                const int beats = wholeNumber(childText(time, "beats"), &ok);
+                if (!ok || beats < 1 || beats > playback::maximumMetronomeBeats)
+                    problems << QStringLiteral("%1: beats \"%2\" is not a number from 1 to %3")
+                                    .arg(where(mNo, 0), childText(time, "beats"))
+                                    .arg(playback::maximumMetronomeBeats);
                 const int type = wholeNumber(childText(time, "beat-type"), &ok);
-                if (!ok || type <= 0)
-                    problems << QStringLiteral("%1: beat-type \"%2\" is not a number above 0")
-                                    .arg(where(mNo, 0), childText(time, "beat-type"));
+                if (!ok || type < 1 || type > playback::maximumMetronomeBeatType ||
+                    (type & (type - 1)) != 0)
+                    problems << QStringLiteral("%1: beat-type \"%2\" is not a note value (1, 2, "
+                                               "4 ... %3)")
+                                    .arg(where(mNo, 0), childText(time, "beat-type"))
+                                    .arg(playback::maximumMetronomeBeatType);
             }
         }
         std::vector<pugi::xml_node> notes;
@@ -185,7 +197,7 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
     const ProcessedRoutine& r = processed.value();
     if (!r.compileError.isEmpty())
         problems << QStringLiteral("the sequence does not compile: %1").arg(r.compileError);
-    const int whole = 4 * r.score.divisions;
+    const long long whole = 4LL * r.score.divisions;
     int measureNo = 1, noteNo = 0;
     for (const ScoreEntry& e : r.score.scoreXML) {
         const std::string_view kind = e.xml.name();
@@ -198,7 +210,7 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
             continue;
         ++noteNo;
         const QString place = where(measureNo, noteNo);
-        const int d = wholeNumber(childText(e.xml, "duration"));
+        const long long d = wholeNumber(childText(e.xml, "duration"));
         if (d > 0 && whole > 0) {
             const RoutineNote value = NoteListBuilder::xmlToNote(e.xml, r.score.divisions);
             const bool exact = whole % d == 0 || (3 * whole) % (2 * d) == 0;

@@ -4,6 +4,8 @@
 #include "controller/routine/PlaybackConfig.h"
 #include "controller/routine/XmlText.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace velmora {
@@ -45,7 +47,7 @@ void readTuning(const pugi::xml_node& tablature, const RoutineOptions& o, Routin
     score.stringsNo = int(score.tuning.size());
     score.stringOffset = o.invertStrings == QStringLiteral("1") ? score.stringsNo : 1;
     score.instrument = o.instrument;
-    score.fretlimit = wholeNumber(o.fretlimit);
+    score.fretlimit = std::clamp(wholeNumber(o.fretlimit), 0, playback::maximumFretLimit);
     if (!o.alternateTuning.isEmpty() &&
         (!o.standardTuning || o.alternateTuning != *o.standardTuning))
         score.fretlimit = playback::alternateTuningFretLimit;
@@ -150,7 +152,8 @@ Result<RoutineScore> RoutineReader::readParts(pugi::xml_document& document, pugi
                 if (time) {
                     score.beats = wholeNumber(childText(time, "beats"));
                     score.beatType = wholeNumber(childText(time, "beat-type"));
-                    score.wholeBeats = score.beatType * score.divisions;
+                    score.wholeBeats = int(std::clamp<long long>(
+                        (long long)score.beatType * score.divisions, INT_MIN, INT_MAX));
                     pugi::xml_node e = newEntry(holder, "time");
                     setAttr(e, "beats", score.beats);
                     setAttr(e, "type", childText(time, "beat-type"));

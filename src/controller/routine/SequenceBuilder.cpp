@@ -33,6 +33,8 @@ std::string SequenceBuilder::shadowTrigger(std::int64_t k) {
 std::string SequenceBuilder::metronomeTrack(int beats, int beatType) {
     if (beatType <= 0)
         beatType = playback::defaultLengthDivisor;
+    beatType = std::min(beatType, playback::maximumMetronomeBeatType);
+    beats = std::min(beats, playback::maximumMetronomeBeats);
     std::string text = "v" + std::to_string(playback::metronomeVolume) + "r";
     text += "l" + std::to_string(2 * beatType) + "$[o3cro5";
     for (int b = 1; b < beats; ++b)
