@@ -281,3 +281,61 @@ TEST_F(PlayerControllerTest, ADocumentWithoutPartsChangesNothing) {
 
 } // namespace
 } // namespace velmora
+
+#include "controller/PlayerControllerSynth.h"
+
+namespace velmora {
+namespace {
+
+// The real synthesizer, heard through a null output on the virtual clock.
+TEST(PlayerControllerSynthesizer, PlaysToCompleteOnTheVirtualClock) {
+    AppSettings::reset();
+    RoutineState::reset();
+    AppSettings::voice = "subdivision";
+    ScopedPlatform platform;
+    Stage stage;
+    test::FakeContent content;
+    content.stage = &stage;
+    content.routineAttributes = {{"instrument", "violin"}, {"fretlimit", "8"}};
+    test::RoutineFixture f;
+    f.divisions = 2;
+    f.measures = {
+        {200,
+         {note("A", 4, 2, 2, 0), note("B", 4, 1, 2, 2), note("E", 5, 1, 1, 0), test::rest(2)}}};
+    f.load(content.document);
+    RoutineState::bpm = 120;
+    RoutineState::origBpm = 120;
+    PlayerControllerSynth synth;
+    synth.startClockOutput(std::chrono::milliseconds(5));
+    PlayerController player(content, synth);
+    stage.addChild(&player);
+    std::vector<std::pair<QString, std::int64_t>> heard;
+    for (const QString& type : {AppEvent::PLAY_NOTE, AppEvent::NEXT_NOTE, AppEvent::COMPLETE})
+        stage.addEventListener(&heard, type, [&](const Event& e) {
+            heard.emplace_back(e.type().mid(9), platform.clock.now());
+        });
+
+    stage.dispatchEvent(AppEvent(AppEvent::LESSON, true));
+    for (int i = 0; i < 600 && (heard.empty() || heard.back().first != "COMPLETE"); ++i)
+        platform.advance(std::chrono::milliseconds(10));
+
+    std::vector<std::pair<QString, std::int64_t>> expected = {
+        {"NEXT_NOTE", 0},   {"PLAY_NOTE", 500},  {"NEXT_NOTE", 500},
+        {"NEXT_NOTE", 750}, {"PLAY_NOTE", 1000}, {"PLAY_NOTE", 1250}};
+    ASSERT_GE(heard.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(heard[i].first, expected[i].first) << i;
+        EXPECT_NEAR(double(heard[i].second), double(expected[i].second), 10.0) << i;
+    }
+    EXPECT_EQ(heard.back().first, "COMPLETE");
+    // Four quarter notes at 120 (2 s), then the 0.2 s fade.
+    EXPECT_NEAR(double(heard.back().second), 2200.0, 15.0);
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                            [](const auto& h) { return h.first == "COMPLETE"; }),
+              1);
+    EXPECT_FALSE(synth.synthesizer().playing());
+    stage.removeChild(&player);
+}
+
+} // namespace
+} // namespace velmora
