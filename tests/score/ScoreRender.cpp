@@ -1,5 +1,5 @@
 // Renders the score view to a PNG, offscreen, for looking at the engraving:
-//   score_render ROUTINE.xml OUT.png [WIDTH HEIGHT VIEW_HEIGHT ZOOM FINGERS]
+//   score_render ROUTINE.xml OUT.png [WIDTH HEIGHT VIEW_HEIGHT ZOOM FINGERS EASY]
 //   score_render --entries ENTRIES.xml OUT.png [...]   (an inline entry list, see EntryList)
 #include "EntryList.h"
 #include "controller/routine/RoutineProcessor.h"
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
         RoutineState::scoreXML = list->entries();
         RoutineState::stringsNo = 4;
         RoutineState::stringOffset = 1;
+        RoutineState::easy = args.value(7) == QLatin1String("1");
     } else {
         pugi::xml_document doc;
         doc.load_buffer(xml.constData(), size_t(xml.size()));

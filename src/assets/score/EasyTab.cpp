@@ -8,9 +8,9 @@
 namespace velmora {
 
 namespace {
-constexpr double kWidth = 160;
-constexpr double kHeight = 70;
-constexpr double kTextSize = 38;
+constexpr double kWidth = 130;
+constexpr double kHeight = 60;
+constexpr double kTextSize = 32;
 } // namespace
 
 EasyTab::EasyTab() {

@@ -7,7 +7,7 @@
 namespace velmora {
 
 // Easy-fingering toggle artwork: the word "EASY" over a plate, the child named "bck", whose
-// opacity tells whether the easy fingering is on. 160 x 70, origin at the top left.
+// opacity tells whether the easy fingering is on. 130 x 60, origin at the top left.
 class EasyTab : public DisplayObject {
     Q_OBJECT
 
