@@ -230,8 +230,9 @@ TEST_F(ScoreViewTest, SlideAndHoldThresholds) {
         playNote(c.track);
         platform.advance(900ms);
         EXPECT_EQ(view->holder()->x(), c.target) << c.scrollType << " " << c.track;
-        if (c.moves)
+        if (c.moves) {
             EXPECT_EQ(view->swish(), int(c.target));
+        }
     }
 }
 
