@@ -13,9 +13,14 @@
 #include "platform/Stage.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "view/score/ScoreSymbolItem.h"
+#include "view/score/StrokeItem.h"
 
 #include <QCoreApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -441,6 +446,45 @@ TEST_F(ScoreViewTest, ClicksOnTheButtonsThroughTheScene) {
     click(view->zoomInButton()->pos() + QPointF(15, 15));
     EXPECT_EQ(AppSettings::scoreZoom, 1.0);
     EXPECT_EQ(sent, (QStringList{AppEvent::STOP, AppEvent::LESSON}));
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Columns of a rendered row that are darker than mid grey.
+int darkColumns(const QImage& image, int y) {
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST(StrokeItem, BarLinesStayOneCrispPixelWhenScaled) {
+    for (double scale : {0.45, 1.0, 2.7}) {
+        QGraphicsScene scene(0, 0, 100, 100);
+        auto* parent = new QGraphicsRectItem(0, 0, 0, 0);
+        parent->setPen(Qt::NoPen);
+        parent->setTransform(QTransform::fromScale(scale, scale));
+        scene.addItem(parent);
+        score::Stroke bar;
+        bar.from = QPointF(10.3, 0);
+        bar.to = QPointF(10.3, 30);
+        bar.snap = true;
+        (new StrokeItem(bar))->setParentItem(parent);
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+        painter.end();
+        EXPECT_EQ(darkColumns(image, int(10 * scale)), 1) << scale;
+        // A pixel-wide line in full colour, not two half-tone columns.
+        const int x = int(std::round(10.3 * scale));
+        EXPECT_EQ(QColor(image.pixel(x, int(10 * scale))).rgb() & 0xFFFFFF, 0u) << scale;
+    }
 }
 
 } // namespace
