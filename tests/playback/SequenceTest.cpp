@@ -196,6 +196,8 @@ TEST(SequenceBuilder, DurationAndSixteenths) {
     EXPECT_EQ(SequenceBuilder::durationSeconds(480, 120), 60);
     EXPECT_EQ(SequenceBuilder::sixteenths(119), 0);
     EXPECT_EQ(SequenceBuilder::durationSeconds(480, 0), 0);
+    EXPECT_EQ(SequenceBuilder::durationSeconds(132, 66), 30); // 132 / 4.4 in reals is 29.99...
+    EXPECT_EQ(SequenceBuilder::durationSeconds(131, 66), 29);
 
     // 119 quarter notes plus the leading quarter rest: 120 beats at 120 give 60 seconds.
     RoutineFixture f;

@@ -1,4 +1,5 @@
 // velmora-tool inspect, render and check run as processes on the repository's content.
+#include "controller/routine/RoutineProcessor.h"
 #include "controller/routine/SequenceBuilder.h"
 #include "synth/MmlCompiler.h"
 
@@ -68,6 +69,42 @@ TEST(ToolCheck, EverySampleAndUpdateRoutinePasses) {
     const ToolRun u = run({"check", updateFolder(dir)});
     EXPECT_EQ(u.exitCode, 0) << u.out.toStdString() << u.err.toStdString();
     EXPECT_TRUE(u.out.isEmpty()) << u.out.toStdString();
+}
+
+// The length the player computes agrees with the runtime the content states, routine by
+// routine, for the sample pack and the update set.
+TEST(ContentRoutines, DurationMatchesTheStatedRuntime) {
+    struct Pack {
+        QString lessons;
+        QString files;
+    };
+    const Pack packs[] = {
+        {sample + "/content.xml", sample},
+        {content + "/updates/violin/lessons.xml", content + "/updates/violin/files"},
+    };
+    int checked = 0;
+    for (const Pack& pack : packs) {
+        QFile f(pack.lessons);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = "<root>" + f.readAll() + "</root>";
+        pugi::xml_document lessons;
+        ASSERT_TRUE(lessons.load_buffer(text.constData(), std::size_t(text.size())));
+        for (const pugi::xpath_node& found : lessons.select_nodes("//routine")) {
+            const pugi::xml_node r = found.node();
+            const std::string file = (pack.files + '/' + r.attribute("file").value()).toStdString();
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(file.c_str())) << file;
+            RoutineOptions o;
+            o.tuning = r.attribute("tuning").value();
+            o.fretlimit = r.attribute("fretlimit").value();
+            o.minimumEasyFret = r.attribute("minimumEasyFret").value();
+            auto done = RoutineProcessor::process(doc, o, r.attribute("bpm").as_double());
+            ASSERT_TRUE(done.ok()) << file;
+            EXPECT_EQ(done.value().duration, r.attribute("runtime").as_int()) << file;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(ToolCheck, ReportsOneLinePerProblemWithTheFile) {

@@ -133,7 +133,8 @@ int SequenceBuilder::sixteenths(std::int64_t lengthTicks) {
 int SequenceBuilder::durationSeconds(int sixteenths, double bpm) {
     if (!(bpm > 0) || !std::isfinite(bpm))
         return 0;
-    return int(std::trunc(double(sixteenths) / (4.0 * bpm / 60.0)));
+    // sixteenths / (4 x bpm / 60), written so that whole results stay exact (132 at 66 is 30).
+    return int(std::trunc(double(sixteenths) * 15.0 / bpm));
 }
 
 TriggerCode TriggerCode::decode(std::int64_t number) {
