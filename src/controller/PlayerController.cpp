@@ -48,6 +48,11 @@ PlayerController::PlayerController()
     _synth = _ownSynth.get();
     _ownSynth->startLiveOutput();
     gApplicationSynth = _ownSynth.get();
+    // The General MIDI bank takes a moment to open: do it once the screen is up, not at the
+    // first PLAY.
+    if (Platform::installed())
+        Platform::clock().callLater(
+            [synth = _ownSynth.get()] { synth->synthesizer().openGeneralMidi(); }, this);
     _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::bowedProgram);
 }
 
