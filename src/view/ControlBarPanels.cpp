@@ -1,12 +1,15 @@
 #include "view/ControlBarPanels.h"
 
+#include "view/LessonSelector.h"
+
 namespace velmora {
 
 ControlPanelFactory applicationPanels() {
-    return [](ControlPanel panel, PanelCloseCallback) -> DisplayObject* {
+    return [](ControlPanel panel, PanelCloseCallback close) -> DisplayObject* {
         switch (panel) {
-        // No panel of the bar is part of this build yet; each one's own work connects it here.
         case ControlPanel::LessonSelector:
+            return new LessonSelector(std::move(close));
+        // Panels this build does not have yet; each one's own work connects it here.
         case ControlPanel::CustomLessonEditor:
         case ControlPanel::Metronome:
         case ControlPanel::TimingTest:

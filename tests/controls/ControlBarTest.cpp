@@ -437,9 +437,9 @@ TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
     EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton ||
                  AppSettings::settingsButton || AppSettings::aboutButton ||
                  AppSettings::reportButton);
-    click(bar->lessonSelectorButton());
+    click(bar->customLessonButton());
     click(bar->metronomeButton());
-    EXPECT_EQ(state(bar->lessonSelectorButton()), QStringLiteral("up"));
+    EXPECT_EQ(state(bar->customLessonButton()), QStringLiteral("up"));
     EXPECT_EQ(state(bar->metronomeButton()), QStringLiteral("up"));
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_TRUE(bar->navigator());

@@ -1,5 +1,5 @@
 // Pictures of the control bar with its navigator and open menus, for looking at (not a test):
-// controls_preview OUTDIR writes bar.png, sound.png and advanced.png.
+// controls_preview OUTDIR writes bar.png, sound.png, advanced.png and selector.png.
 #include "ControlsFixture.h"
 #include "view/ControlBar.h"
 #include "view/ControlBarButton.h"
@@ -37,6 +37,9 @@ public:
         click(bar->soundButton());
         click(bar->advancedButton());
         shoot(dir + "/advanced.png");
+        click(bar->advancedButton());
+        click(bar->lessonSelectorButton());
+        shoot(dir + "/selector.png");
         return 0;
     }
 };

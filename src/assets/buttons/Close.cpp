@@ -6,21 +6,25 @@ namespace velmora {
 
 Close::Close() : DrawnButton(kSize) {}
 
+QRectF Close::boundingRect() const {
+    return QRectF(kCentreX - kSize / 2, 0, kSize, kSize);
+}
+
 void Close::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const double s = kSize;
-    const QPointF centre(s / 2, s / 2);
+    const QPointF centre(kCentreX, s / 2);
     painter->setPen(Qt::NoPen);
     painter->setBrush(hovered() ? QColor(0x1CB8F2) : QColor(0x00AEEF));
     painter->drawEllipse(centre, s / 2 - 1, s / 2 - 1);
     painter->setPen(QPen(Qt::white, 3));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(centre, s / 2 - 5, s / 2 - 5);
-    const double inset = s * 0.33;
+    const double arm = s * 0.17;
     painter->setPen(QPen(Qt::white, s * 0.09, Qt::SolidLine, Qt::RoundCap));
-    painter->drawLine(QPointF(inset, inset), QPointF(s - inset, s - inset));
-    painter->drawLine(QPointF(s - inset, inset), QPointF(inset, s - inset));
+    painter->drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
+    painter->drawLine(centre + QPointF(arm, -arm), centre + QPointF(-arm, arm));
     painter->restore();
 }
 

@@ -1,0 +1,312 @@
+// The lesson selector: rows, highlight, layout, dragging with the throw, taps and choosing.
+#include "view/LessonSelector.h"
+
+#include "ControlsFixture.h"
+#include "assets/buttons/Close.h"
+#include "assets/buttons/Play.h"
+#include "ui/ClipLayer.h"
+#include "ui/Label.h"
+#include "view/ControlBar.h"
+#include "view/ControlBarButton.h"
+#include "view/LessonSelectorRow.h"
+#include "view/LessonSelectorThrow.h"
+#include "view/RoutineNavigator.h"
+
+#include <QCoreApplication>
+#include <QGraphicsSceneMouseEvent>
+#include <QPointer>
+
+namespace velmora::testing {
+namespace {
+
+class LessonSelectorTest : public ControlsFixture {
+protected:
+    LessonSelector& open() {
+        selector = stage->addChild(
+            new LessonSelector([this](const Event* e) { closes.append(e != nullptr); }));
+        return *selector;
+    }
+    // Moves the pointer through the scene (buttons held).
+    void move(QPointF at) {
+        QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
+        event.setScenePos(at);
+        event.setButtons(Qt::LeftButton);
+        QCoreApplication::sendEvent(stage->scene(), &event);
+    }
+    QPointF rowCentre(const LessonSelectorRow* row) const { return centreOf(row); }
+    double listY() const { return selector->list()->y(); }
+
+    QPointer<LessonSelector> selector;
+    QList<bool> closes;
+};
+
+TEST_F(LessonSelectorTest, ListsLessonsWithTheirRoutinesInTwoColumns) {
+    open();
+    // Lessons a (3 routines), b (1), c (2).
+    const auto& entries = selector->entries();
+    ASSERT_EQ(entries.size(), 3);
+    double y = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const LessonSelector::Entry& e = entries[i];
+        EXPECT_EQ(e.position, i);
+        EXPECT_EQ(e.lessonRow->pos(), QPointF(0, y));
+        EXPECT_EQ(e.lessonRow->label()->pos(), QPointF(10, 12));
+        EXPECT_EQ(e.lessonRow->label()->size(), 29);
+        for (int r = 0; r < e.routineRows.size(); ++r) {
+            EXPECT_EQ(e.routineRows[r]->pos(), QPointF(472, y + 65 * r));
+            EXPECT_EQ(e.routineRows[r]->label()->text(), QStringLiteral("Routine %1").arg(r));
+            EXPECT_EQ(e.routineRows[r]->label()->size(), 27);
+        }
+        y += 65 * e.routineRows.size();
+    }
+    EXPECT_EQ(entries[0].lessonRow->label()->text(), QStringLiteral("Lesson a"));
+    EXPECT_EQ(selector->title()->text(), QStringLiteral("Select a lesson"));
+    EXPECT_EQ(selector->title()->size(), 51);
+    EXPECT_EQ(selector->list()->y(), 95);
+}
+
+TEST_F(LessonSelectorTest, TheCurrentLessonIsHighlightedWithoutOtherEffects) {
+    AppSettings::lesson = 2;
+    AppSettings::routine = 1;
+    open();
+    ASSERT_EQ(selector->selectedLesson(), 2);
+    const auto& entries = selector->entries();
+    EXPECT_TRUE(entries[2].lessonRow->highlighted());
+    EXPECT_EQ(entries[2].lessonRow->fillColour(), 0x00AEEFu);
+    EXPECT_EQ(entries[2].lessonRow->lineColour(), 0x6DCFF6u);
+    for (const LessonSelectorRow* r : entries[2].routineRows)
+        EXPECT_TRUE(r->highlighted());
+    EXPECT_FALSE(entries[0].lessonRow->highlighted());
+    EXPECT_EQ(entries[0].lessonRow->fillColour(), 0x58595Bu);
+    EXPECT_TRUE(entries[0].lessonRow->hasCursor());
+    EXPECT_FALSE(entries[2].lessonRow->hasCursor());
+    EXPECT_EQ(AppSettings::routine, 1);
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(LessonSelectorTest, ATapChoosesTheLessonAndClosesAfterTheFade) {
+    open();
+    click(rowCentre(selector->entries()[2].routineRows[1]));
+    EXPECT_EQ(AppSettings::lesson, 2);
+    EXPECT_EQ(AppSettings::routine, 0);
+    EXPECT_EQ(sent, QStringList{AppEvent::LESSON});
+    EXPECT_FALSE(sentData[0].isSet());
+    EXPECT_TRUE(selector->entries()[2].lessonRow->highlighted());
+    EXPECT_FALSE(selector->entries()[0].lessonRow->highlighted());
+    advance(1000ms);
+    EXPECT_TRUE(closes.isEmpty());
+    EXPECT_DOUBLE_EQ(selector->backdrop()->opacity(), 1);
+    advance(100ms);
+    EXPECT_LT(selector->content()->opacity(), 1);
+    EXPECT_DOUBLE_EQ(selector->closeButton()->opacity(), 1);
+    advance(100ms);
+    EXPECT_EQ(closes, QList<bool>{true}); // as a click would
+}
+
+TEST_F(LessonSelectorTest, ATapOnTheSelectedLessonOrItsRoutinesDoesNothing) {
+    AppSettings::lesson = 0;
+    open();
+    click(rowCentre(selector->entries()[0].lessonRow));
+    click(rowCentre(selector->entries()[0].routineRows[2]));
+    advance(2s);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(closes.isEmpty());
+}
+
+TEST_F(LessonSelectorTest, APressThatMovesScrollsAndChoosesNothing) {
+    open();
+    const QPointF at = rowCentre(selector->entries()[1].lessonRow);
+    press(at);
+    move(at + QPointF(0, 1));
+    release(at + QPointF(0, 1));
+    advance(2s);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(AppSettings::lesson, 0);
+}
+
+TEST_F(LessonSelectorTest, AShortListIsPulledByHalfTheTravelAndThrownBackToTheTop) {
+    open();
+    ASSERT_LT(selector->list()->childrenBoundingRect().height(), selector->viewportHeight() + 1);
+    const QPointF at = rowCentre(selector->entries()[0].lessonRow);
+    press(at);
+    move(at + QPointF(0, -40)); // up: past the end of a list that has no overlap
+    EXPECT_DOUBLE_EQ(listY(), 95 - 20);
+    advance(30ms);
+    move(at + QPointF(0, 100)); // down past its start
+    EXPECT_DOUBLE_EQ(listY(), 95 + 50);
+    advance(30ms);
+    release(at + QPointF(0, 100));
+    advance(1100ms);
+    EXPECT_DOUBLE_EQ(listY(), 95);
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(LessonSelectorTest, ALongListScrollsWithinItsOverlapAndIsClipped) {
+    stage->setSize(1280, 600); // viewport 220 high for a list of 390
+    open();
+    EXPECT_DOUBLE_EQ(selector->viewportHeight(), 600 - 380);
+    EXPECT_EQ(selector->viewport()->clipRect(), QRectF(0, 95, 934, 220));
+    const double overlap = 6 * 65 - 220;
+    const QPointF at = centreOf(selector->viewport());
+    press(at);
+    for (int i = 1; i <= 10; ++i) {
+        advance(20ms);
+        move(at - QPointF(0, 40 * i));
+    }
+    advance(20ms);
+    release(at - QPointF(0, 400));
+    advance(11s);
+    EXPECT_DOUBLE_EQ(listY(), 95 - overlap); // thrown to its end and settled there
+    // Dragging down past the start moves by half the travel beyond it.
+    const QPointF back = centreOf(selector->viewport());
+    press(back);
+    move(back + QPointF(0, overlap + 60));
+    EXPECT_DOUBLE_EQ(listY(), 95 + 30);
+    release(back + QPointF(0, overlap + 60));
+    advance(2s);
+    EXPECT_DOUBLE_EQ(listY(), 95);
+}
+
+TEST_F(LessonSelectorTest, LaysItselfOutOnEveryResize) {
+    open();
+    for (const QSize size : {QSize(1280, 800), QSize(1600, 1000), QSize(1100, 700)}) {
+        SCOPED_TRACE(size.width());
+        stage->setSize(size.width(), size.height());
+        const double h = selector->viewportHeight();
+        EXPECT_DOUBLE_EQ(h, std::min(95.0 + 6 * 65, size.height() - 380.0));
+        EXPECT_EQ(selector->pos(), QPointF(0, 66));
+        EXPECT_EQ(selector->backdrop()->boundingRect(),
+                  QRectF(0, 0, size.width(), size.height() - 150));
+        EXPECT_EQ(selector->content()->pos(), QPointF(std::round((size.width() - 934) / 2.0),
+                                                      std::round((size.height() - h - 310) / 2)));
+        EXPECT_EQ(selector->closeButton()->pos(),
+                  selector->content()->pos() + QPointF(934 / 2.0 - 7, h + 115));
+        // The button's middle is where it is placed, 7 px right of its origin.
+        EXPECT_NEAR(selector->closeButton()->sceneBoundingRect().center().x(),
+                    selector->mapToScene(selector->content()->pos()).x() + 467, 1e-9);
+    }
+}
+
+TEST_F(LessonSelectorTest, TheCloseButtonCallsTheCallbackWithAClick) {
+    open();
+    click(selector->closeButton());
+    EXPECT_EQ(closes, QList<bool>{true});
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+// A merged tree with custom lessons: an empty one before a filled one.
+class LessonSelectorCustomTest : public LessonSelectorTest {
+protected:
+    LessonSelectorCustomTest() {
+        store().addLesson(QStringLiteral("Empty"));
+        store().addLesson(QStringLiteral("Mine"));
+        store().addRoutine(1, 0, 0, 2);
+        store().addRoutine(1, 1, 2, 0);
+    }
+};
+
+TEST_F(LessonSelectorCustomTest, ACustomLessonAfterAnEmptyOneKeepsItsTreePosition) {
+    stage->setSize(1280, 1000); // the whole list in view
+    open();
+    const auto& entries = selector->entries();
+    ASSERT_EQ(entries.size(), 4); // the empty lesson is not listed
+    EXPECT_EQ(entries[3].position, 4);
+    EXPECT_EQ(entries[3].lessonRow->label()->text(), QStringLiteral("Mine"));
+    ASSERT_EQ(entries[3].routineRows.size(), 2);
+    click(rowCentre(entries[3].lessonRow));
+    EXPECT_EQ(AppSettings::lesson, 4);
+    EXPECT_EQ(AppSettings::routine, 0);
+}
+
+TEST_F(LessonSelectorCustomTest, NothingIsHighlightedWhenTheCurrentLessonIsNotListed) {
+    AppSettings::lesson = 3;
+    open();
+    EXPECT_FALSE(selector->selectedLesson().has_value());
+    for (const auto& e : selector->entries())
+        EXPECT_FALSE(e.lessonRow->highlighted());
+}
+
+TEST(LessonSelectorEmptyTree, OnlyTheTitleAndCloseShow) {
+    ScopedPlatform platform;
+    AppSettings::reset();
+    DataController::destroyInstance();
+    Stage stage;
+    stage.setSize(1280, 800);
+    auto* selector = stage.addChild(new LessonSelector([](const Event*) {}));
+    EXPECT_TRUE(selector->entries().isEmpty());
+    EXPECT_EQ(selector->list()->numChildren(), 0);
+    EXPECT_TRUE(selector->closeButton()->isVisible());
+    DataController::destroyInstance();
+}
+
+// --- with the control bar ---------------------------------------------------------------------
+
+TEST_F(LessonSelectorTest, AChoiceClosesTheSelectorWithANavigatorAtTheNewLesson) {
+    auto* bar = stage->addChild(new ControlBar);
+    send(AppEvent::LESSON);
+    click(bar->lessonSelectorButton());
+    auto* opened = dynamic_cast<LessonSelector*>(bar->lessonSelector());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(bar->navigator(), nullptr);
+    clearSent();
+    click(centreOf(opened->entries()[1].lessonRow));
+    EXPECT_EQ(sent, QStringList{AppEvent::LESSON});
+    advance(1200ms);
+    EXPECT_EQ(bar->lessonSelector(), nullptr);
+    EXPECT_EQ(bar->lessonSelectorButton()->state(), QStringLiteral("up"));
+    ASSERT_TRUE(bar->navigator());
+    // Lesson b has one routine: neither arrow.
+    EXPECT_FALSE(bar->navigator()->prevButton()->isVisible());
+    EXPECT_FALSE(bar->navigator()->nextButton()->isVisible());
+}
+
+// --- the throw ------------------------------------------------------------------------------
+
+TEST(LessonSelectorThrowPlan, EndsWithinTheLimitsInTheAllowedTime) {
+    using Leg = LessonSelectorThrow::Leg;
+    struct Case {
+        const char* name;
+        double start, velocity, low, high;
+        double end;
+    };
+    const Case cases[] = {
+        {"at rest", 50, 0, 0, 100, 50},
+        {"a gentle throw", 50, -150, 0, 100, 50 - 150 * 0.5 / 5},
+        {"towards the top end", 50, 3000, 0, 100, 100},
+        {"towards the bottom end", 50, -3000, 0, 100, 0},
+        {"from past the top", 140, 0, 0, 100, 100},
+        {"from past the top, still outwards", 140, 500, 0, 100, 100},
+        {"no room at all", 95, -800, 95, 95, 95},
+        {"a very fast throw", 0, -90000, -1e9, 0, -90000 * 10.0 / 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Leg> legs =
+            LessonSelectorThrow::plan(c.start, c.velocity, c.low, c.high, 300);
+        ASSERT_FALSE(legs.empty());
+        EXPECT_DOUBLE_EQ(legs.front().from, c.start);
+        EXPECT_NEAR(legs.back().to, c.end, 1e-6);
+        std::chrono::milliseconds total{0};
+        for (const Leg& leg : legs)
+            total += leg.duration;
+        EXPECT_GE(total.count(), 300);
+        EXPECT_LE(total.count(), 10000);
+        if (legs.size() == 2) {
+            // Past the limit for at most 0.2 s: the settling leg.
+            EXPECT_LE(legs[1].duration.count(), 200);
+            EXPECT_GT(std::abs(legs[0].to - legs[1].to), 0);
+        }
+    }
+}
+
+TEST(LessonSelectorThrowPlan, StartsAtTheThrowsVelocity) {
+    // The strong ease-out's start slope is 5: distance x 5 / duration is the start velocity.
+    const auto legs = LessonSelectorThrow::plan(0, -600, -1000, 0, 300);
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].duration.count(), 2000);
+    EXPECT_NEAR((legs[0].to - legs[0].from) * 5 / 2.0, -600, 1e-9);
+}
+
+} // namespace
+} // namespace velmora::testing
