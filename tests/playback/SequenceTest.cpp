@@ -319,8 +319,9 @@ TEST(RoutineProcessor, ExtremeValuesNeitherCrashNorExhaustMemory) {
         EXPECT_LT(done.value().mml.size(), 10000u) << c.name;
         EXPECT_LE(done.value().fretNotes.empty() ? 0 : done.value().fretNotes[0].size(), 128u)
             << c.name;
-        if (c.options.fretlimit.isEmpty())
+        if (c.options.fretlimit.isEmpty()) {
             EXPECT_FALSE(RoutineChecker::check(doc, c.options).isEmpty()) << c.name;
+        }
     }
 }
 

@@ -215,8 +215,9 @@ TEST(ToolInspect, SettingsFlagsReachThePlayer) {
     EXPECT_EQ(o["fretlimit"].toInt(), 24);
     EXPECT_FALSE(o["tuningFromConfig"].toBool());
     for (const QJsonValue& e : o["entries"].toArray())
-        if (e.toObject()["kind"].toString() == "note" && e.toObject()["string"].toInt() > 0)
+        if (e.toObject()["kind"].toString() == "note" && e.toObject()["string"].toInt() > 0) {
             EXPECT_GE(e.toObject()["fret"].toInt(), 5);
+        }
 }
 
 TEST(ToolInspect, BadInputGivesOneLineOnStderrAndNothingOnStdout) {
