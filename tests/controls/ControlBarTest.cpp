@@ -3,6 +3,7 @@
 
 #include "ControlsFixture.h"
 #include "assets/buttons/Play.h"
+#include "ui/Label.h"
 #include "view/ControlBarButton.h"
 #include "view/PopupMenu.h"
 #include "view/PopupMenuRow.h"
@@ -128,6 +129,13 @@ TEST_F(ControlBarTest, PlayStopStopsAndBringsANewNavigator) {
     ASSERT_TRUE(bar->navigator());
     EXPECT_NE(bar->navigator(), first.data());
     EXPECT_EQ(bar->playStopButton()->menu(), bar->navigator());
+    // At most one navigator on screen, however often it is shown.
+    bar->showNavigator();
+    bar->showNavigator();
+    int navigators = 0;
+    for (QGraphicsItem* item : stage->root()->children())
+        navigators += dynamic_cast<RoutineNavigator*>(item) != nullptr;
+    EXPECT_EQ(navigators, 1);
 }
 
 TEST_F(ControlBarTest, PlayStopMirrorsPlayAndStopFromAnySender) {
@@ -300,6 +308,19 @@ TEST_F(ControlBarTest, KeysActThroughTheButtonsHandlers) {
     EXPECT_EQ(sent.last(), AppEvent::STOP);
     EXPECT_TRUE(bar->navigator());
     key(Qt::Key_L);
+    EXPECT_EQ(state(bar->loopButton()), QStringLiteral("up"));
+}
+
+TEST_F(ControlBarTest, KeysTypedIntoATextFieldStayThere) {
+    addBar();
+    auto* field = new Label(QString(), 0xFFFFFF, 18, 200);
+    field->setInput(true);
+    stage->addChild(field);
+    stage->scene()->setFocusItem(field);
+    ASSERT_EQ(stage->scene()->focusItem(), field);
+    key(Qt::Key_Space);
+    key(Qt::Key_L);
+    EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(state(bar->loopButton()), QStringLiteral("up"));
 }
 
