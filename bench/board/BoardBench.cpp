@@ -1,9 +1,11 @@
 // The fingerboard's share of playback: what one PLAY_NOTE (or NEXT_NOTE) costs it, and what
 // building the markers of a routine costs on ADD_TO_SCORE.
+#include "assets/fretBoard/Note.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/Stage.h"
+#include "platform/StageView.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "view/FingerboardView.h"
 
@@ -23,8 +25,9 @@ QApplication& application() {
     static char name[] = "board_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's teardown at exit after a shown window is not ours to order.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A violin routine of `notes` notes over the four strings and `frets` positions, loaded into
@@ -116,6 +119,36 @@ void BM_PlayNoteVibrating(benchmark::State& state) {
     notesEvent(state, AppEvent::PLAY_NOTE, true);
 }
 BENCHMARK(BM_PlayNoteVibrating)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// PLAY_NOTE and the repaint it causes in the window (offscreen): the view redraws the area
+// of the marker that changed, with the fingerboard scaled as the main screen places it.
+void BM_PlayNoteRepaint(benchmark::State& state) {
+    Board board(1000, 8);
+    const double scale = 1240.0 / board.view->maskWidth();
+    board.view->setScaleX(scale);
+    board.view->setScaleY(scale);
+    board.view->setY(800 - 200 * scale - 95);
+    StageView window(board.stage);
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    std::vector<AppEvent> events;
+    for (const RoutineNote& n : board.played)
+        events.emplace_back(AppEvent::PLAY_NOTE, EventData(n));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        board.stage.dispatchEvent(events[i]);
+        QApplication::processEvents(); // the scene's update and the window's paint
+        i = (i + 1) % events.size();
+        if (i % 8 == 0) {
+            state.PauseTiming();
+            board.platform.advance(std::chrono::milliseconds(750));
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PlayNoteRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_NextNote(benchmark::State& state) {
     notesEvent(state, AppEvent::NEXT_NOTE, false);

@@ -28,9 +28,7 @@ private:
 } // namespace
 
 BoardPicture::BoardPicture(const BoardStyle& style, bool withShortString)
-    : _style(style), _withShortString(withShortString) {
-    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-}
+    : _style(style), _withShortString(withShortString) {}
 
 double BoardPicture::wireX(int n) const {
     return std::round(_style.nutX + _style.scaleLength * (1 - std::pow(2.0, -n / 12.0)));
@@ -52,6 +50,33 @@ QRectF BoardPicture::boundingRect() const {
 }
 
 void BoardPicture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    // The grain and gradients cost milliseconds; every later repaint (a marker lighting up
+    // above the board) copies the picture drawn once at the scale in force.
+    const QTransform t = painter->worldTransform();
+    const double sx = std::hypot(t.m11(), t.m12());
+    const double sy = std::hypot(t.m21(), t.m22());
+    const QSizeF scale(std::round(sx * 1000) / 1000, std::round(sy * 1000) / 1000);
+    const QRectF bounds = boundingRect();
+    const QSize pixels(int(std::ceil(bounds.width() * scale.width())),
+                       int(std::ceil(bounds.height() * scale.height())));
+    if (pixels.isEmpty())
+        return;
+    if (_cache.isNull() || _cacheScale != scale) {
+        _cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        _cache.fill(Qt::transparent);
+        QPainter p(&_cache);
+        p.scale(double(pixels.width()) / bounds.width(), double(pixels.height()) / bounds.height());
+        p.translate(-bounds.topLeft());
+        paintPicture(&p);
+        _cacheScale = scale;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(bounds, _cache);
+    painter->restore();
+}
+
+void BoardPicture::paintPicture(QPainter* painter) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     paintHead(painter);

@@ -3,6 +3,8 @@
 #include "assets/fretBoard/BoardStyle.h"
 #include "platform/DisplayObject.h"
 
+#include <QImage>
+
 namespace velmora {
 
 // The painted neck of a board: the end beyond the nut, the nut, the tapering board with its
@@ -22,6 +24,8 @@ public:
     double wireX(int n) const;
 
 private:
+    // Paints the whole picture in item coordinates.
+    void paintPicture(QPainter* painter) const;
     void paintHead(QPainter* painter) const;
     void paintBoard(QPainter* painter) const;
     void paintInlays(QPainter* painter) const;
@@ -30,6 +34,9 @@ private:
 
     BoardStyle _style;
     bool _withShortString;
+    // The picture drawn once at the scale it is shown at, then copied on every repaint.
+    QImage _cache;
+    QSizeF _cacheScale;
 };
 
 } // namespace velmora

@@ -16,11 +16,11 @@ class BoardString : public DisplayObject {
 public:
     BoardString(QPointF p1, QPointF p2, bool paired);
 
-    DisplayObject* shadow() const { return _shadow; }
+    StringLine* shadow() const { return _shadow; }
     StringLine* line() const { return _line; }
 
 private:
-    DisplayObject* _shadow;
+    StringLine* _shadow;
     StringLine* _line;
 };
 

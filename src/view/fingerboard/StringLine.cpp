@@ -9,8 +9,8 @@ namespace velmora {
 
 namespace cfg = fingerboard_config;
 
-StringLine::StringLine(double x, double length, bool paired)
-    : _x(x), _length(length), _paired(paired) {}
+StringLine::StringLine(double x, double length, bool paired, bool shadow)
+    : _x(x), _length(length), _paired(paired), _shadow(shadow) {}
 
 void StringLine::setGlowAlpha(double alpha) {
     if (alpha == _glowAlpha)
@@ -28,6 +28,7 @@ QRectF StringLine::boundingRect() const {
 
 void StringLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     const double h = cfg::kStringThickness;
     const int bars = _paired ? 2 : 1;
@@ -49,8 +50,14 @@ void StringLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             painter->drawRect(QRectF(_x, top - reach, _length, h + 2 * reach));
         }
         QLinearGradient shade(0, top, 0, top + h);
-        shade.setColorAt(20.0 / 255, cfg::kStringLight);
-        shade.setColorAt(1, cfg::kStringDark);
+        if (_shadow) {
+            shade.setColorAt(0, QColor(0, 0, 0, int(0.3 * 255)));
+            shade.setColorAt(127.0 / 255, QColor(0, 0, 0, int(0.7 * 255)));
+            shade.setColorAt(1, QColor(0, 0, 0, int(0.3 * 255)));
+        } else {
+            shade.setColorAt(20.0 / 255, cfg::kStringLight);
+            shade.setColorAt(1, cfg::kStringDark);
+        }
         painter->setBrush(shade);
         painter->drawRect(QRectF(_x, top, _length, h));
     }
