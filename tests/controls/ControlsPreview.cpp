@@ -1,5 +1,6 @@
 // Pictures of the control bar with its navigator and open menus, for looking at (not a test):
-// controls_preview OUTDIR writes bar.png, sound.png, advanced.png and selector.png.
+// controls_preview OUTDIR writes bar.png, sound.png, advanced.png, selector.png
+// and magnified.png.
 #include "ControlsFixture.h"
 #include "view/ControlBar.h"
 #include "view/ControlBarButton.h"
@@ -42,6 +43,17 @@ public:
         shoot(dir + "/selector.png");
         return 0;
     }
+    // The bar and its Advanced menu on a large screen, at magnification 1.8.
+    int runMagnified(const QString& dir) {
+        QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/paratype/PTS55F.ttf");
+        AppSettings::magnificationFactor = 1.8;
+        stage->setSize(2560, 1600);
+        auto* bar = stage->addChild(new ControlBar);
+        send(AppEvent::LESSON);
+        click(bar->advancedButton());
+        shoot(dir + "/magnified.png");
+        return 0;
+    }
 };
 
 } // namespace
@@ -51,6 +63,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    velmora::testing::Preview preview;
-    return preview.run(dir);
+    {
+        velmora::testing::Preview preview;
+        preview.run(dir);
+    }
+    velmora::testing::Preview magnified;
+    return magnified.runMagnified(dir);
 }
