@@ -35,6 +35,13 @@ bool metronomeSounds(int mode) {
 
 PlayerControllerSynth* gApplicationSynth = nullptr;
 
+// The General MIDI voice of this build's bowed instrument.
+synth::Voice bowedVoice() {
+    return synth::Voice::preset(
+        synth::Bank::GeneralMidi,
+        playback::bowedProgramFor(AppSettings::softwareVariant.toStdString()));
+}
+
 } // namespace
 
 PlayerControllerSynth* PlayerController::applicationSynth() {
@@ -53,12 +60,12 @@ PlayerController::PlayerController()
     if (Platform::installed())
         Platform::clock().callLater(
             [synth = _ownSynth.get()] { synth->synthesizer().openGeneralMidi(); }, this);
-    _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::bowedProgram);
+    _stringVoice = bowedVoice();
 }
 
 PlayerController::PlayerController(PlayerContent& content, PlayerSynth& synth)
     : _content(&content), _synth(&synth) {
-    _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::bowedProgram);
+    _stringVoice = bowedVoice();
 }
 
 PlayerController::~PlayerController() {
@@ -162,15 +169,14 @@ void PlayerController::setVoice() {
     if (voice == QLatin1String("pms")) {
         _instrument =
             InstrumentVoices::find(_content->routineValue("instrument").value_or(QString()));
-        _stringVoice = _instrument ? synth::Voice::pluckedString(_instrument->plucked)
-                                   : synth::Voice::preset(synth::Bank::GeneralMidi,
-                                                          playback::pmsFallbackProgram);
+        _stringVoice =
+            _instrument ? synth::Voice::pluckedString(_instrument->plucked) : bowedVoice();
     } else if (voice == QLatin1String("subdivision")) {
         _instrument.reset();
         _stringVoice = synth::Voice::preset(synth::Bank::Percussion, playback::subdivisionVoice);
     } else if (voice == QLatin1String("bowed")) {
         _instrument.reset();
-        _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::bowedProgram);
+        _stringVoice = bowedVoice();
     } else if (voice == QLatin1String("plucked")) {
         _instrument.reset();
         _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::pluckedProgram);

@@ -2,6 +2,7 @@
 
 #include "PlayerFakes.h"
 #include "RoutineFixture.h"
+#include "controller/routine/PlaybackConfig.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/testing/ScopedPlatform.h"
@@ -118,7 +119,7 @@ TEST_F(PlayerControllerTest, PlaySetsTempoVoicesAndMutes) {
     EXPECT_EQ(synth.tempo, 75);
     ASSERT_EQ(synth.voices.size(), 9u);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(synth.voices[std::size_t(i)], synth::Voice::preset(synth::Bank::GeneralMidi, 42));
+        EXPECT_EQ(synth.voices[std::size_t(i)], synth::Voice::preset(synth::Bank::GeneralMidi, 40));
     EXPECT_EQ(synth.voices[8], synth::Voice::preset(synth::Bank::Percussion, 29));
     for (int i = 4; i < 8; ++i) // shadow tracks keep the default voice
         EXPECT_EQ(synth.voices[std::size_t(i)], synth::Voice{});
@@ -135,10 +136,10 @@ TEST_F(PlayerControllerTest, VoiceSettingChoosesTheStringVoice) {
     synth::PluckedParameters banjo;
     banjo.tension = 26;
     const Case cases[] = {
-        {"bowed", "violin", synth::Voice::preset(synth::Bank::GeneralMidi, 42), 0, 128},
+        {"bowed", "violin", synth::Voice::preset(synth::Bank::GeneralMidi, 40), 0, 128},
         {"plucked", "violin", synth::Voice::preset(synth::Bank::GeneralMidi, 26), 0, 128},
         {"subdivision", "violin", synth::Voice::preset(synth::Bank::Percussion, 29), 0, 128},
-        {"pms", "violin", synth::Voice::preset(synth::Bank::GeneralMidi, 42), 0, 128},
+        {"pms", "violin", synth::Voice::preset(synth::Bank::GeneralMidi, 40), 0, 128},
         {"pms", "banjo", synth::Voice::pluckedString(banjo), 0, 128},
         {"other", "violin", synth::Voice::pluckedString(banjo), 0, 128}, // keeps the last one
     };
@@ -339,3 +340,11 @@ TEST(PlayerControllerSynthesizer, PlaysToCompleteOnTheVirtualClock) {
 
 } // namespace
 } // namespace velmora
+
+TEST(BowedProgram, EachBowedVariantPlaysItsOwnInstrument) {
+    const std::pair<const char*, int> cases[] = {{"violin", 40},     {"fiddle", 40},
+                                                 {"viola", 41},      {"cello", 42},
+                                                 {"doublebass", 43}, {"mandolin", 42}};
+    for (const auto& [variant, program] : cases)
+        EXPECT_EQ(velmora::playback::bowedProgramFor(variant), program) << variant;
+}

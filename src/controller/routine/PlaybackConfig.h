@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 // Tunables of routine reading and playback.
 namespace velmora::playback {
@@ -46,13 +47,20 @@ inline constexpr int soundMetro = 1;
 inline constexpr int soundMix = 2;
 inline constexpr int soundMute = 3;
 
-// General MIDI programs of the "bowed" and "plucked" voices (counted from 0).
+// General MIDI programs of the "bowed" and "plucked" voices (counted from 0). The bowed voice
+// is the variant's own bowed instrument: 42 is the cello, so a violin plays 40.
 inline constexpr int bowedProgram = 42;
 inline constexpr int pluckedProgram = 26;
+constexpr int bowedProgramFor(std::string_view variant) {
+    if (variant == "violin" || variant == "fiddle")
+        return 40;
+    if (variant == "viola")
+        return 41;
+    if (variant == "doublebass")
+        return 43;
+    return bowedProgram;
+}
 // Percussion voice of the "subdivision" voice.
 inline constexpr int subdivisionVoice = 29;
-// "pms" with an instrument that has no plucked-string parameters (the violin family) plays
-// the bowed voice.
-inline constexpr int pmsFallbackProgram = bowedProgram;
 
 } // namespace velmora::playback
