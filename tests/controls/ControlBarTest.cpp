@@ -187,9 +187,11 @@ TEST_F(ControlBarTest, WithLoopTheLastRoutineReplaysUntilStopped) {
         EXPECT_EQ(AppSettings::routine, 2);
     }
     EXPECT_EQ(count(AppEvent::LESSON), 3);
-    for (const EventData& d : sentData)
-        if (d.isSet())
+    for (const EventData& d : sentData) {
+        if (d.isSet()) {
             EXPECT_TRUE(d.toBool());
+        }
+    }
     EXPECT_EQ(state(bar->playStopButton()), QStringLiteral("down"));
 }
 
@@ -448,8 +450,8 @@ TEST_F(ControlBarTest, WebHelpOpensTheSupportPage) {
 
 TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
     addBar(false);
-    for (const QString& item : {"Perform", "Tuner", "Settings", "About", "Audio Tutorial",
-                                "Reporting", "Rate This App"}) {
+    for (const QString& item : QStringList{"Perform", "Tuner", "Settings", "About",
+                                           "Audio Tutorial", "Reporting", "Rate This App"}) {
         SCOPED_TRACE(item.toStdString());
         const int children = int(stage->root()->children().size());
         chooseAdvanced(item);
