@@ -295,3 +295,30 @@ TEST_F(FingerboardLayout, BoardsByVariant) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(FingerboardLayout, ARoutineWithoutStringsOrNamesLeavesTheBoardBareWithoutFailing) {
+    loadRoutine({{2, 1}}, 8);
+    RoutineState::stringsNo = 0;
+    FingerboardView& fb = addFingerboard();
+    send(AppEvent::LESSON);
+    send(AppEvent::ADD_TO_SCORE);
+    EXPECT_EQ(fb.stringsLayer()->numChildren(), 0);
+    EXPECT_EQ(fb.markersLayer()->numChildren(), 0);
+    send(AppEvent::PLAY_NOTE, noteFor({2, 1}));
+    advance(2000);
+
+    // A fret-name table shorter than the routine's positions: the markers stay unlabelled.
+    loadRoutine({{5, 1}}, 4);
+    RoutineState::fretlimit = 8;
+    send(AppEvent::LESSON);
+    send(AppEvent::ADD_TO_SCORE);
+    ASSERT_NE(fb.marker(1, 5), nullptr);
+    EXPECT_TRUE(fb.marker(1, 5)->noteField()->text().isEmpty());
+    EXPECT_TRUE(fb.marker(1, 5)->isVisible());
+}
+
+} // namespace
+} // namespace velmora
