@@ -25,6 +25,9 @@ private:
     std::uint32_t _state;
 };
 
+// Largest picture kept for repaints, in pixels (about 64 MB).
+constexpr double kLargestCache = 16e6;
+
 } // namespace
 
 BoardPicture::BoardPicture(const BoardStyle& style, bool withShortString)
@@ -61,6 +64,11 @@ void BoardPicture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
                        int(std::ceil(bounds.height() * scale.height())));
     if (pixels.isEmpty())
         return;
+    if (double(pixels.width()) * pixels.height() > kLargestCache) {
+        _cache = QImage(); // too large to keep: paint directly
+        paintPicture(painter);
+        return;
+    }
     if (_cache.isNull() || _cacheScale != scale) {
         _cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         _cache.fill(Qt::transparent);
