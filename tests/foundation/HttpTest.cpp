@@ -36,7 +36,9 @@ struct HttpTest : ::testing::Test {
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
-        // bind_to_any_port already listens: connections wait in the backlog until accepted.
+        // A stop() before the accept loop runs would be lost and join() would hang.
+        while (!server.is_running())
+            std::this_thread::yield();
     }
     void TearDown() override {
         server.stop();
