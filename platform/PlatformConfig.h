@@ -13,6 +13,8 @@ using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kTweenFrame = 16ms;
 // Easing of a tween that names none.
 inline constexpr QEasingCurve::Type kDefaultEasing = QEasingCurve::OutQuad;
+// Power of the throw's strong ease-out, 1 - (1 - t)^p: it leaves at p times its mean speed.
+inline constexpr double kThrowEasePower = 5;
 // Shortest period of a repeating timer; a zero period would never let time move on.
 inline constexpr std::chrono::milliseconds kMinRepeatInterval = 1ms;
 // An HTTP transfer that stalls this long counts as a transport failure.

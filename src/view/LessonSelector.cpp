@@ -6,10 +6,11 @@
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
 #include "platform/Stage.h"
+#include "platform/Throw.h"
 #include "ui/ClipLayer.h"
 #include "ui/Label.h"
-#include "view/ControlBarTunables.h"
 #include "view/LessonSelectorRow.h"
+#include "view/LessonSelectorTunables.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPointer>
@@ -19,7 +20,7 @@
 
 namespace velmora {
 
-using namespace controls_config;
+using namespace selector_config;
 
 namespace {
 const QString kCloseClick = QStringLiteral("click");
@@ -68,9 +69,7 @@ LessonSelector::LessonSelector(PanelCloseCallback onClose) : _onClose(std::move(
     buildRows();
 }
 
-LessonSelector::~LessonSelector() {
-    _throw.stop();
-}
+LessonSelector::~LessonSelector() = default;
 
 void LessonSelector::buildRows() {
     const pugi::xml_node root = DataController::getInstance().content().document_element();
@@ -121,7 +120,7 @@ void LessonSelector::onRemovedFromStage() {
     s->removeEventListeners(this);
     s->removeEventListeners(&_pressed);
     _pressed = false;
-    _throw.stop();
+    Platform::tweens().killTweensOf(_list);
     Platform::tweens().killTweensOf(this);
     Platform::tweens().killTweensOf(_backdrop);
     Platform::tweens().killTweensOf(_content);
@@ -165,7 +164,7 @@ void LessonSelector::onPress(QPointF scenePos) {
     if (!s || _closing)
         return;
     _dragged = false;
-    _throw.stop();
+    Platform::tweens().killTweensOf(_list);
     _y1 = _y2 = _list->y();
     _offset = _content->mapFromScene(scenePos).y() - _list->y();
     _overlap = std::max(0.0, _listHeight - _viewportHeight);
@@ -207,8 +206,15 @@ void LessonSelector::onRelease() {
     _pressed = false;
     const std::int64_t elapsed = Platform::clock().now() - _t2;
     const double velocity = elapsed > 0 ? (_list->y() - _y2) / (elapsed / 1000.0) : 0;
-    _throw.start(_list, _list->y(), velocity, kListTop - _overlap, kListTop, kThrowResistance,
-                 [this](double y) { setListY(y); });
+    ThrowOptions options;
+    options.velocity = velocity;
+    options.resistance = kThrowResistance;
+    options.low = kListTop - _overlap;
+    options.high = kListTop;
+    options.minDuration = kThrowMin;
+    options.maxDuration = kThrowMax;
+    options.overshoot = kThrowOvershoot;
+    throwValue(Platform::tweens(), _list, _list->y(), options, [this](double y) { setListY(y); });
     if (!_dragged)
         tap(s->mousePosition());
 }

@@ -2,7 +2,6 @@
 
 #include "platform/DisplayObject.h"
 #include "view/ControlBarPanels.h"
-#include "view/LessonSelectorThrow.h"
 
 #include <QList>
 
@@ -85,7 +84,6 @@ private:
     double _overlap = 0;
     double _y1 = 0, _y2 = 0;
     std::int64_t _t1 = 0, _t2 = 0;
-    LessonSelectorThrow _throw;
     bool _closing = false;
 };
 

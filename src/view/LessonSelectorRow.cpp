@@ -1,13 +1,13 @@
 #include "view/LessonSelectorRow.h"
 
 #include "ui/Label.h"
-#include "view/ControlBarTunables.h"
+#include "view/LessonSelectorTunables.h"
 
 #include <QCursor>
 
 namespace velmora {
 
-using namespace controls_config;
+using namespace selector_config;
 
 LessonSelectorRow::LessonSelectorRow(Kind kind, const QString& text) : _kind(kind) {
     _label = new Label(text, 0xFFFFFF, kind == Kind::Lesson ? kLessonFontSize : kRoutineFontSize);

@@ -1,7 +1,7 @@
 // The lesson selector: rows, highlight, layout, dragging with the throw, taps and choosing.
 #include "view/LessonSelector.h"
 
-#include "ControlsFixture.h"
+#include "SelectorFixture.h"
 #include "assets/buttons/Close.h"
 #include "assets/buttons/Play.h"
 #include "ui/ClipLayer.h"
@@ -9,7 +9,6 @@
 #include "view/ControlBar.h"
 #include "view/ControlBarButton.h"
 #include "view/LessonSelectorRow.h"
-#include "view/LessonSelectorThrow.h"
 #include "view/RoutineNavigator.h"
 
 #include <QCoreApplication>
@@ -19,19 +18,12 @@
 namespace velmora::testing {
 namespace {
 
-class LessonSelectorTest : public ControlsFixture {
+class LessonSelectorTest : public SelectorFixture {
 protected:
     LessonSelector& open() {
         selector = stage->addChild(
             new LessonSelector([this](const Event* e) { closes.append(e != nullptr); }));
         return *selector;
-    }
-    // Moves the pointer through the scene (buttons held).
-    void move(QPointF at) {
-        QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
-        event.setScenePos(at);
-        event.setButtons(Qt::LeftButton);
-        QCoreApplication::sendEvent(stage->scene(), &event);
     }
     QPointF rowCentre(const LessonSelectorRow* row) const { return centreOf(row); }
     double listY() const { return selector->list()->y(); }
@@ -259,53 +251,6 @@ TEST_F(LessonSelectorTest, AChoiceClosesTheSelectorWithANavigatorAtTheNewLesson)
     // Lesson b has one routine: neither arrow.
     EXPECT_FALSE(bar->navigator()->prevButton()->isVisible());
     EXPECT_FALSE(bar->navigator()->nextButton()->isVisible());
-}
-
-// --- the throw ------------------------------------------------------------------------------
-
-TEST(LessonSelectorThrowPlan, EndsWithinTheLimitsInTheAllowedTime) {
-    using Leg = LessonSelectorThrow::Leg;
-    struct Case {
-        const char* name;
-        double start, velocity, low, high;
-        double end;
-    };
-    const Case cases[] = {
-        {"at rest", 50, 0, 0, 100, 50},
-        {"a gentle throw", 50, -150, 0, 100, 50 - 150 * 0.5 / 5},
-        {"towards the top end", 50, 3000, 0, 100, 100},
-        {"towards the bottom end", 50, -3000, 0, 100, 0},
-        {"from past the top", 140, 0, 0, 100, 100},
-        {"from past the top, still outwards", 140, 500, 0, 100, 100},
-        {"no room at all", 95, -800, 95, 95, 95},
-        {"a very fast throw", 0, -90000, -1e9, 0, -90000 * 10.0 / 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<Leg> legs =
-            LessonSelectorThrow::plan(c.start, c.velocity, c.low, c.high, 300);
-        ASSERT_FALSE(legs.empty());
-        EXPECT_DOUBLE_EQ(legs.front().from, c.start);
-        EXPECT_NEAR(legs.back().to, c.end, 1e-6);
-        std::chrono::milliseconds total{0};
-        for (const Leg& leg : legs)
-            total += leg.duration;
-        EXPECT_GE(total.count(), 300);
-        EXPECT_LE(total.count(), 10000);
-        if (legs.size() == 2) {
-            // Past the limit for at most 0.2 s: the settling leg.
-            EXPECT_LE(legs[1].duration.count(), 200);
-            EXPECT_GT(std::abs(legs[0].to - legs[1].to), 0);
-        }
-    }
-}
-
-TEST(LessonSelectorThrowPlan, StartsAtTheThrowsVelocity) {
-    // The strong ease-out's start slope is 5: distance x 5 / duration is the start velocity.
-    const auto legs = LessonSelectorThrow::plan(0, -600, -1000, 0, 300);
-    ASSERT_EQ(legs.size(), 1u);
-    EXPECT_EQ(legs[0].duration.count(), 2000);
-    EXPECT_NEAR((legs[0].to - legs[0].from) * 5 / 2.0, -600, 1e-9);
 }
 
 } // namespace
