@@ -1,15 +1,14 @@
 // velmora-tool engrave: the lesson screen built offscreen for one routine, written as a PNG.
+#include "RoutineCommandLine.h"
 #include "controller/PlayerControllerSession.h"
 #include "model/AppSettings.h"
 #include "view/MainScreen.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 
 #include <chrono>
-#include <cstdio>
 
 using namespace velmora;
 
@@ -24,11 +23,6 @@ constexpr double kLargeMagnification = 1.8;
 // Time for the screen's fades and delayed shows to finish before the picture is taken.
 constexpr std::chrono::milliseconds kSettle{3000};
 
-int fail(const QString& message) {
-    std::fprintf(stderr, "velmora-tool engrave: %s\n", message.toLocal8Bit().constData());
-    return 1;
-}
-
 // The instruments whose general configuration shows finger positions instead of frets.
 bool showsFingers(const QString& variant) {
     for (const char* bowed : {"violin", "viola", "fiddle", "cello", "doublebass"}) {
@@ -41,33 +35,20 @@ bool showsFingers(const QString& variant) {
 } // namespace
 
 int runEngraveCommand(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    PlayerControllerSession::silenceQtMessages();
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-
-    const auto o = PlayerControllerSession::parse(argc, argv,
-                                                  {"data", "lesson", "routine", "size", "png",
-                                                   "alternate-tuning", "standard-tuning",
-                                                   "min-fret", "fret-span", "tab-octave-change"},
-                                                  {"easy-on"});
-    if (!o.error.isEmpty())
-        return fail(o.error);
-    if (!o.positional.isEmpty())
-        return fail(QStringLiteral("unexpected argument %1").arg(o.positional.first()));
-    if (!o.values.contains("data"))
-        return fail(QStringLiteral("--data DIR is required"));
+    const RoutineCommandLine line(
+        "engrave", argc, argv, QStringList{"size", "png"} + RoutineCommandLine::settingsValueNames,
+        RoutineCommandLine::settingsFlagNames);
+    if (!line.error().isEmpty())
+        return line.fail(line.error());
+    const RoutineCommandLine::Options& o = line.options();
     if (!o.values.contains("png"))
-        return fail(QStringLiteral("--png OUT.png is required"));
+        return line.fail(QStringLiteral("--png OUT.png is required"));
     bool ok = true;
-    const int lesson = PlayerControllerSession::wholeOption(o, "lesson", 0, &ok);
-    const int routine = PlayerControllerSession::wholeOption(o, "routine", 0, &ok);
-    const int minFret = PlayerControllerSession::wholeOption(o, "min-fret", 0, &ok);
-    const int span = PlayerControllerSession::wholeOption(o, "fret-span", 3, &ok);
-    const int tabOctave = PlayerControllerSession::wholeOption(o, "tab-octave-change", 0, &ok);
+    const int lesson = line.lesson(&ok);
+    const int routine = line.routine(&ok);
+    const RoutineCommandLine::Settings settings = line.settings(&ok);
     if (!ok)
-        return fail(QStringLiteral("a number option is not a whole number"));
+        return line.fail(QStringLiteral("a number option is not a whole number"));
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     if (o.values.contains("size")) {
@@ -76,21 +57,15 @@ int runEngraveCommand(int argc, char** argv) {
         width = m.hasMatch() ? m.captured(1).toInt() : 0;
         height = m.hasMatch() ? m.captured(2).toInt() : 0;
         if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide)
-            return fail(QStringLiteral("--size takes WxH, each from 1 to %1").arg(kLargestSide));
+            return line.fail(
+                QStringLiteral("--size takes WxH, each from 1 to %1").arg(kLargestSide));
     }
 
     QString error;
-    auto session = PlayerControllerSession::open(o.values.value("data"), &error);
+    auto session = PlayerControllerSession::open(line.data(), &error);
     if (!session)
-        return fail(error);
-    AppSettings::alternateTuning = o.values.value("alternate-tuning", QStringLiteral(""));
-    if (o.values.contains("standard-tuning"))
-        AppSettings::supportedTunings.append(QStringLiteral("0"), QStringLiteral("Standard"),
-                                             o.values.value("standard-tuning"));
-    AppSettings::globalMinimumFret = minFret;
-    AppSettings::globalFretSpan = span;
-    AppSettings::easyOn = o.flags.contains("easy-on");
-    AppSettings::globalTabOctaveChange = tabOctave;
+        return line.fail(error);
+    settings.apply();
     AppSettings::softwareFingers = showsFingers(AppSettings::softwareVariant);
     AppSettings::magnificationFactor =
         width > kLargeScreen && height > kLargeScreen ? kLargeMagnification : 1.0;
@@ -103,7 +78,7 @@ int runEngraveCommand(int argc, char** argv) {
     AppSettings::routine = routine;
     stage.addChild(new MainScreen);
     if (!session->load(lesson, routine, false, &error))
-        return fail(error);
+        return line.fail(error);
     session->clock().advance(kSettle);
 
     QImage image(width, height, QImage::Format_RGB32);
@@ -116,6 +91,6 @@ int runEngraveCommand(int argc, char** argv) {
     painter.end();
     const QString out = o.values.value("png");
     if (!image.save(out, "PNG"))
-        return fail(QStringLiteral("cannot write %1").arg(out));
+        return line.fail(QStringLiteral("cannot write %1").arg(out));
     return 0;
 }

@@ -1,10 +1,9 @@
 // velmora-tool inspect: what the player makes of one routine, as one JSON object.
+#include "RoutineCommandLine.h"
 #include "controller/PlayerControllerSession.h"
 #include "controller/routine/Tuning.h"
-#include "model/AppSettings.h"
 #include "model/RoutineState.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,11 +14,6 @@
 using namespace velmora;
 
 namespace {
-
-int fail(const QString& message) {
-    std::fprintf(stderr, "velmora-tool inspect: %s\n", message.toLocal8Bit().constData());
-    return 1;
-}
 
 QJsonObject entryJson(const ScoreEntry& e) {
     QJsonObject o;
@@ -76,46 +70,24 @@ QJsonObject noteJson(const RoutineNote& n) {
 } // namespace
 
 int runInspectCommand(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    PlayerControllerSession::silenceQtMessages();
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-
-    const auto o = PlayerControllerSession::parse(argc, argv,
-                                                  {"data", "lesson", "routine", "alternate-tuning",
-                                                   "standard-tuning", "min-fret", "fret-span",
-                                                   "tab-octave-change"},
-                                                  {"easy-on"});
-    if (!o.error.isEmpty())
-        return fail(o.error);
-    if (!o.positional.isEmpty())
-        return fail(QStringLiteral("unexpected argument %1").arg(o.positional.first()));
-    if (!o.values.contains("data"))
-        return fail(QStringLiteral("--data DIR is required"));
+    const RoutineCommandLine line("inspect", argc, argv, RoutineCommandLine::settingsValueNames,
+                                  RoutineCommandLine::settingsFlagNames);
+    if (!line.error().isEmpty())
+        return line.fail(line.error());
     bool ok = true;
-    const int lesson = PlayerControllerSession::wholeOption(o, "lesson", 0, &ok);
-    const int routine = PlayerControllerSession::wholeOption(o, "routine", 0, &ok);
-    const int minFret = PlayerControllerSession::wholeOption(o, "min-fret", 0, &ok);
-    const int span = PlayerControllerSession::wholeOption(o, "fret-span", 3, &ok);
-    const int tabOctave = PlayerControllerSession::wholeOption(o, "tab-octave-change", 0, &ok);
+    const int lesson = line.lesson(&ok);
+    const int routine = line.routine(&ok);
+    const RoutineCommandLine::Settings settings = line.settings(&ok);
     if (!ok)
-        return fail(QStringLiteral("a number option is not a whole number"));
+        return line.fail(QStringLiteral("a number option is not a whole number"));
 
     QString error;
-    auto session = PlayerControllerSession::open(o.values.value("data"), &error);
+    auto session = PlayerControllerSession::open(line.data(), &error);
     if (!session)
-        return fail(error);
-    AppSettings::alternateTuning = o.values.value("alternate-tuning", QStringLiteral(""));
-    if (o.values.contains("standard-tuning"))
-        AppSettings::supportedTunings.append(QStringLiteral("0"), QStringLiteral("Standard"),
-                                             o.values.value("standard-tuning"));
-    AppSettings::globalMinimumFret = minFret;
-    AppSettings::globalFretSpan = span;
-    AppSettings::easyOn = o.flags.contains("easy-on");
-    AppSettings::globalTabOctaveChange = tabOctave;
+        return line.fail(error);
+    settings.apply();
     if (!session->load(lesson, routine, false, &error))
-        return fail(error);
+        return line.fail(error);
 
     const PlayerController& player = session->player();
     QJsonObject out;

@@ -1,13 +1,12 @@
 // velmora-tool render: a routine played offline as PLAY would, until COMPLETE, to a WAV file
 // and, with --events, one JSON line per NEXT_NOTE, PLAY_NOTE, PROGRESS and COMPLETE.
+#include "RoutineCommandLine.h"
 #include "controller/PlayerControllerSession.h"
 #include "controller/routine/SequenceBuilder.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "synth/OfflineRenderer.h"
 #include "synth/SynthConfig.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <vector>
@@ -19,56 +18,42 @@ namespace {
 constexpr std::size_t blockFrames = 256;
 constexpr double extraSeconds = 30.0; // beyond the routine's length at the slowest tempo
 
-int fail(const QString& message) {
-    std::fprintf(stderr, "velmora-tool render: %s\n", message.toLocal8Bit().constData());
-    return 1;
-}
-
 } // namespace
 
 int runRenderCommand(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    PlayerControllerSession::silenceQtMessages();
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-
-    const auto o = PlayerControllerSession::parse(
-        argc, argv, {"data", "lesson", "routine", "bpm", "voice", "mode", "wav"}, {"events"});
-    if (!o.error.isEmpty())
-        return fail(o.error);
-    if (!o.positional.isEmpty())
-        return fail(QStringLiteral("unexpected argument %1").arg(o.positional.first()));
-    if (!o.values.contains("data"))
-        return fail(QStringLiteral("--data DIR is required"));
+    const RoutineCommandLine line("render", argc, argv, {"bpm", "voice", "mode", "wav"},
+                                  {"events"});
+    if (!line.error().isEmpty())
+        return line.fail(line.error());
+    const RoutineCommandLine::Options& o = line.options();
     bool ok = true;
-    const int lesson = PlayerControllerSession::wholeOption(o, "lesson", 0, &ok);
-    const int routine = PlayerControllerSession::wholeOption(o, "routine", 0, &ok);
+    const int lesson = line.lesson(&ok);
+    const int routine = line.routine(&ok);
     const int mode = PlayerControllerSession::wholeOption(o, "mode", 2, &ok);
     if (!ok || mode < 0 || mode > 3)
-        return fail(
+        return line.fail(
             QStringLiteral("--lesson, --routine and --mode take whole numbers (mode 0 to 3)"));
     std::optional<double> bpm;
     if (o.values.contains("bpm")) {
         bool good = false;
         bpm = o.values.value("bpm").toDouble(&good);
         if (!good || !(*bpm > 0))
-            return fail(QStringLiteral("--bpm takes a tempo above 0"));
+            return line.fail(QStringLiteral("--bpm takes a tempo above 0"));
     }
     const QString voice = o.values.value("voice", QStringLiteral("bowed"));
     if (!QStringList{"pms", "subdivision", "bowed", "plucked"}.contains(voice))
-        return fail(QStringLiteral("--voice is one of pms, subdivision, bowed, plucked"));
+        return line.fail(QStringLiteral("--voice is one of pms, subdivision, bowed, plucked"));
     const bool events = o.flags.contains("events");
     if (!o.values.contains("wav") && !events)
-        return fail(QStringLiteral("give --wav OUT.wav or --events"));
+        return line.fail(QStringLiteral("give --wav OUT.wav or --events"));
 
     QString error;
-    auto session = PlayerControllerSession::open(o.values.value("data"), &error);
+    auto session = PlayerControllerSession::open(line.data(), &error);
     if (!session)
-        return fail(error);
+        return line.fail(error);
     AppSettings::voice = voice;
     if (!session->load(lesson, routine, false, &error))
-        return fail(error);
+        return line.fail(error);
     if (bpm)
         RoutineState::bpm = *bpm;
 
@@ -129,8 +114,8 @@ int runRenderCommand(int argc, char** argv) {
     std::fflush(stdout);
     if (o.values.contains("wav") &&
         !synth::writeWav(o.values.value("wav").toLocal8Bit().toStdString(), samples))
-        return fail(o.values.value("wav") + QStringLiteral(": cannot be written"));
+        return line.fail(o.values.value("wav") + QStringLiteral(": cannot be written"));
     if (!complete)
-        return fail(QStringLiteral("the routine did not complete within %1 s").arg(limit));
+        return line.fail(QStringLiteral("the routine did not complete within %1 s").arg(limit));
     return 0;
 }
