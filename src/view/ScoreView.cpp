@@ -414,27 +414,17 @@ void ScoreView::onComplete() {
 // --- zoom ---
 
 void ScoreView::onZoomIn() {
-    if (!(AppSettings::scoreZoom < kZoomMax))
-        return;
-    AppSettings::scoreZoom = std::round((AppSettings::scoreZoom + kZoomStep) * 100) / 100;
-    auto settle = [this] {
-        const double z = AppSettings::scoreZoom;
-        _zoomOut->setOpacity(z <= kZoomMin ? kZoomFadeAlpha : 1.0);
-        _zoomIn->setOpacity(z >= kZoomMax ? kZoomFadeAlpha : 1.0);
-    };
-    TweenOptions options;
-    options.onComplete = settle;
-    Platform::tweens().to(_zoomIn, kZoomFade, {{"opacity", kZoomFadeAlpha}}, options);
-    if (stage()) {
-        stage()->dispatchEvent(AppEvent(AppEvent::STOP));
-        stage()->dispatchEvent(AppEvent(AppEvent::LESSON));
-    }
+    if (AppSettings::scoreZoom < kZoomMax)
+        zoomBy(kZoomStep, _zoomIn);
 }
 
 void ScoreView::onZoomOut() {
-    if (!(AppSettings::scoreZoom > kZoomMin))
-        return;
-    AppSettings::scoreZoom = std::round((AppSettings::scoreZoom - kZoomStep) * 100) / 100;
+    if (AppSettings::scoreZoom > kZoomMin)
+        zoomBy(-kZoomStep, _zoomOut);
+}
+
+void ScoreView::zoomBy(double step, QObject* pressed) {
+    AppSettings::scoreZoom = std::round((AppSettings::scoreZoom + step) * 100) / 100;
     auto settle = [this] {
         const double z = AppSettings::scoreZoom;
         _zoomOut->setOpacity(z <= kZoomMin ? kZoomFadeAlpha : 1.0);
@@ -442,7 +432,7 @@ void ScoreView::onZoomOut() {
     };
     TweenOptions options;
     options.onComplete = settle;
-    Platform::tweens().to(_zoomOut, kZoomFade, {{"opacity", kZoomFadeAlpha}}, options);
+    Platform::tweens().to(pressed, kZoomFade, {{"opacity", kZoomFadeAlpha}}, options);
     if (stage()) {
         stage()->dispatchEvent(AppEvent(AppEvent::STOP));
         stage()->dispatchEvent(AppEvent(AppEvent::LESSON));

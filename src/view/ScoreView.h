@@ -98,6 +98,9 @@ private:
     void arrowTick(bool right);
     void dragTo(QPointF stagePos);
     void stopScrolling();
+    // One zoom step (negative: out) and the routine engraved again; the pressed button fades,
+    // then each button shows whether it can zoom further.
+    void zoomBy(double step, QObject* pressed);
     QGraphicsItem* buttonAt(QPointF pos) const;
 
     DisplayObject* _lines;
