@@ -148,7 +148,8 @@ void LessonSelector::layout() {
                      std::round((height - _viewportHeight - kContentRoom) / 2));
     _close->setPos(_content->x() + kContentWidth / 2 + kCloseOffsetX,
                    _content->y() + _viewportHeight + kCloseBelow);
-    // A shorter viewport may leave the list past its end.
+    // A new viewport may leave the list, or the end of its throw, past its end.
+    Platform::tweens().killTweensOf(_list);
     _overlap = std::max(0.0, _listHeight - _viewportHeight);
     setListY(std::clamp(_list->y(), kListTop - _overlap, kListTop));
 }
@@ -214,7 +215,9 @@ void LessonSelector::onRelease() {
     options.minDuration = kThrowMin;
     options.maxDuration = kThrowMax;
     options.overshoot = kThrowOvershoot;
-    throwValue(Platform::tweens(), _list, _list->y(), options, [this](double y) { setListY(y); });
+    // Whole pixels while it glides, so that the rows' 1-pixel lines stay sharp.
+    throwValue(Platform::tweens(), _list, _list->y(), options,
+               [this](double y) { setListY(std::round(y)); });
     if (!_dragged)
         tap(s->mousePosition());
 }

@@ -107,14 +107,53 @@ TEST_F(LessonSelectorTest, ATapOnTheSelectedLessonOrItsRoutinesDoesNothing) {
 }
 
 TEST_F(LessonSelectorTest, APressThatMovesScrollsAndChoosesNothing) {
+    stage->setSize(1280, 600); // a list longer than its viewport
+    struct Case {
+        const char* name;
+        double by;     // the pointer's travel
+        double listAt; // where the move leaves the list
+    };
+    for (const Case& c : {Case{"a pixel up", -1, 94}, Case{"three up", -3, 92},
+                          Case{"a pixel down, past the start", 1, 95.5}}) {
+        SCOPED_TRACE(c.name);
+        AppSettings::lesson = 2;
+        open();
+        const QPointF at = rowCentre(selector->entries()[0].routineRows[0]);
+        press(at);
+        move(at + QPointF(0, c.by));
+        EXPECT_DOUBLE_EQ(listY(), c.listAt);
+        release(at + QPointF(0, c.by));
+        advance(2s);
+        EXPECT_TRUE(sent.isEmpty());
+        EXPECT_EQ(AppSettings::lesson, 2);
+        EXPECT_FALSE(selector->entries()[0].lessonRow->highlighted());
+        delete selector.data();
+    }
+}
+
+TEST_F(LessonSelectorTest, TheThrowGoesOnAtTheDragsSpeedOnWholePixels) {
+    stage->setSize(1280, 500); // viewport 120 high for a list of 390
     open();
-    const QPointF at = rowCentre(selector->entries()[1].lessonRow);
+    std::vector<double> frames;
+    QObject::connect(selector->list(), &QGraphicsObject::yChanged, selector,
+                     [&] { frames.push_back(listY()); });
+    const QPointF at = centreOf(selector->viewport());
     press(at);
-    move(at + QPointF(0, 1));
-    release(at + QPointF(0, 1));
-    advance(2s);
-    EXPECT_TRUE(sent.isEmpty());
-    EXPECT_EQ(AppSettings::lesson, 0);
+    for (int i = 1; i <= 10; ++i) { // 8 px every 20 ms: 400 px/s up
+        advance(20ms);
+        move(at - QPointF(0, 8 * i));
+    }
+    release(at - QPointF(0, 80));
+    ASSERT_DOUBLE_EQ(listY(), 15);
+    frames.clear();
+    advance(16ms);
+    EXPECT_NEAR(listY(), 15 - 400 * 0.016, 1); // one frame on at the drag's speed
+    advance(3s);
+    // 400 px/s under a resistance of 300: 4/3 s, a fifth of 400 px/s over that.
+    EXPECT_NEAR(listY(), 15 - 400 * (4.0 / 3) / 5, 1);
+    ASSERT_GT(frames.size(), 20u);
+    for (double y : frames)
+        ASSERT_EQ(y, std::round(y));
 }
 
 TEST_F(LessonSelectorTest, AShortListIsPulledByHalfTheTravelAndThrownBackToTheTop) {
@@ -157,6 +196,23 @@ TEST_F(LessonSelectorTest, ALongListScrollsWithinItsOverlapAndIsClipped) {
     EXPECT_DOUBLE_EQ(listY(), 95 + 30);
     release(back + QPointF(0, overlap + 60));
     advance(2s);
+    EXPECT_DOUBLE_EQ(listY(), 95);
+}
+
+TEST_F(LessonSelectorTest, AResizeDuringAThrowKeepsTheListWithinItsNewLimits) {
+    stage->setSize(1280, 500); // overlap 270
+    open();
+    const QPointF at = centreOf(selector->viewport());
+    press(at);
+    for (int i = 1; i <= 5; ++i) {
+        advance(20ms);
+        move(at - QPointF(0, 20 * i));
+    }
+    release(at - QPointF(0, 100));
+    advance(100ms);
+    ASSERT_LT(listY(), 95 - 100);
+    stage->setSize(1280, 800); // the whole list in view: no overlap
+    advance(5s);
     EXPECT_DOUBLE_EQ(listY(), 95);
 }
 
