@@ -3,9 +3,7 @@
 namespace velmora {
 
 BoardStyle FingerBoardCello::boardStyle() {
-    BoardStyle s;
-    s.kind = BoardStyle::Kind::Bowed;
-    s.scaleLength = 2300;
+    BoardStyle s = BoardStyle::bowed();
     s.endTop = 13;
     s.endBottom = 200;
     s.woodEdge = QColor(0x42, 0x37, 0x2e);
@@ -15,14 +13,9 @@ BoardStyle FingerBoardCello::boardStyle() {
     s.grainAlpha = 0.16;
     s.headLight = QColor(0x8c, 0x3e, 0x17);
     s.headDark = QColor(0x40, 0x1a, 0x09);
-    s.pegboxOpening = true;
     s.nutLight = QColor(0x62, 0x58, 0x50);
     s.nutDark = QColor(0x1d, 0x19, 0x16);
     s.nutWidth = 8;
-    s.wireLight = QColor(0xd1, 0xd3, 0xd4);
-    s.wireDark = QColor(0x93, 0x95, 0x98);
-    s.wireWidth = 1.2;
-    s.wireAlpha = 0.4;
     s.endWire = QColor(0x70, 0x66, 0x5c);
     return s;
 }

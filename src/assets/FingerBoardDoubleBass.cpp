@@ -3,9 +3,7 @@
 namespace velmora {
 
 BoardStyle FingerBoardDoubleBass::boardStyle() {
-    BoardStyle s;
-    s.kind = BoardStyle::Kind::Bowed;
-    s.scaleLength = 2300;
+    BoardStyle s = BoardStyle::bowed();
     s.endTop = 20;
     s.endBottom = 196;
     s.woodEdge = QColor(0x3d, 0x33, 0x2c);
@@ -15,14 +13,9 @@ BoardStyle FingerBoardDoubleBass::boardStyle() {
     s.grainAlpha = 0.18;
     s.headLight = QColor(0x7a, 0x3a, 0x1a);
     s.headDark = QColor(0x3a, 0x18, 0x0a);
-    s.pegboxOpening = true;
     s.nutLight = QColor(0x66, 0x5b, 0x52);
     s.nutDark = QColor(0x1e, 0x1a, 0x17);
     s.nutWidth = 9;
-    s.wireLight = QColor(0xd1, 0xd3, 0xd4);
-    s.wireDark = QColor(0x93, 0x95, 0x98);
-    s.wireWidth = 1.2;
-    s.wireAlpha = 0.4;
     s.endWire = QColor(0x72, 0x67, 0x5d);
     return s;
 }

@@ -3,9 +3,7 @@
 namespace velmora {
 
 BoardStyle FingerBoardViolinViola::boardStyle() {
-    BoardStyle s;
-    s.kind = BoardStyle::Kind::Bowed;
-    s.scaleLength = 2300;
+    BoardStyle s = BoardStyle::bowed();
     s.endTop = 16;
     s.endBottom = 199;
     s.woodEdge = QColor(0x3a, 0x34, 0x30);
@@ -15,14 +13,9 @@ BoardStyle FingerBoardViolinViola::boardStyle() {
     s.grainAlpha = 0.16;
     s.headLight = QColor(0x9a, 0x4a, 0x1c);
     s.headDark = QColor(0x4a, 0x1f, 0x0b);
-    s.pegboxOpening = true;
     s.nutLight = QColor(0x5e, 0x56, 0x50);
     s.nutDark = QColor(0x1c, 0x19, 0x17);
     s.nutWidth = 7;
-    s.wireLight = QColor(0xd1, 0xd3, 0xd4);
-    s.wireDark = QColor(0x93, 0x95, 0x98);
-    s.wireWidth = 1.2;
-    s.wireAlpha = 0.4;
     s.endWire = QColor(0x6d, 0x65, 0x5e);
     return s;
 }

@@ -23,4 +23,16 @@ BoardStyle BoardStyle::fretted() {
     return s;
 }
 
+BoardStyle BoardStyle::bowed() {
+    BoardStyle s;
+    s.kind = Kind::Bowed;
+    s.scaleLength = 2300;
+    s.pegboxOpening = true;
+    s.wireLight = QColor(0xd1, 0xd3, 0xd4);
+    s.wireDark = QColor(0x93, 0x95, 0x98);
+    s.wireWidth = 1.2;
+    s.wireAlpha = 0.4;
+    return s;
+}
+
 } // namespace velmora

@@ -53,6 +53,8 @@ struct BoardStyle {
 
     // Rosewood with a bone nut and nickel frets, the base of the fretted boards.
     static BoardStyle fretted();
+    // A long neck, a pegbox opening and faint position lines, the base of the bowed boards.
+    static BoardStyle bowed();
 };
 
 } // namespace velmora
