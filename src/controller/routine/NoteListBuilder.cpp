@@ -17,27 +17,17 @@ struct NameParts {
     QString acc[12];
 };
 
+NameParts split(const QStringList& names) {
+    NameParts p;
+    for (int i = 0; i < 12; ++i) {
+        p.step[i] = names[i].left(1);
+        p.acc[i] = names[i].mid(1, 1);
+    }
+    return p;
+}
+
 const NameParts& parts(bool sharp) {
-    static const NameParts tables[2] = {
-        [] {
-            NameParts p;
-            for (int i = 0; i < 12; ++i) {
-                const QString& name = NoteNames::flats()[i];
-                p.step[i] = name.left(1);
-                p.acc[i] = name.mid(1, 1);
-            }
-            return p;
-        }(),
-        [] {
-            NameParts p;
-            for (int i = 0; i < 12; ++i) {
-                const QString& name = NoteNames::sharps()[i];
-                p.step[i] = name.left(1);
-                p.acc[i] = name.mid(1, 1);
-            }
-            return p;
-        }(),
-    };
+    static const NameParts tables[2] = {split(NoteNames::flats()), split(NoteNames::sharps())};
     return tables[sharp ? 1 : 0];
 }
 
