@@ -134,10 +134,15 @@ void Files::writeBytesAsync(const QString& path, const QByteArray& bytes,
     auto cb = guarded(std::move(done), context);
     const std::uint64_t seq = ++_seq;
     enqueue({path, true, seq, [this, path, bytes, cb, seq] {
-                 // A later write of the same file is queued behind: it wins, skip this one.
+                 // A later write of the same file is queued behind: it wins, skip this one,
+                 // unless a read of the file comes first and must see this write.
+                 const QString full = absolutePath(path);
                  for (const Job& job : _queue) {
-                     if (job.write && job.seq > seq &&
-                         absolutePath(job.path) == absolutePath(path)) {
+                     if (absolutePath(job.path) != full)
+                         continue;
+                     if (!job.write)
+                         break;
+                     if (job.seq > seq) {
                          cb(Status::success());
                          return;
                      }

@@ -72,6 +72,18 @@ TEST_F(FilesTest, AsyncOperationsCompleteLaterInOrderAndTheLastWriteWins) {
     EXPECT_EQ(files.pendingCount(), 0u);
 }
 
+TEST_F(FilesTest, AReadBetweenTwoPendingWritesSeesTheFirst) {
+    QStringList log;
+    files.writeTextAsync("custom.xml", "one");
+    files.readTextAsync("custom.xml", [&](Result<QString> r) { log << "read:" + r.value(); });
+    files.writeTextAsync("custom.xml", "two");
+    files.writeTextAsync("custom.xml", "three");
+    files.readTextAsync("custom.xml", [&](Result<QString> r) { log << "read:" + r.value(); });
+    clock.runPending();
+    EXPECT_EQ(log, QStringList({"read:one", "read:three"}));
+    EXPECT_EQ(files.readText("custom.xml").value(), "three");
+}
+
 TEST_F(FilesTest, AsyncReadOfMissingFileReportsAnErrorAndContextDropsCompletion) {
     bool failed = false, called = false;
     files.readBytesAsync("missing.zip", [&](Result<QByteArray> r) { failed = !r.ok(); });
