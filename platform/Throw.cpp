@@ -28,22 +28,36 @@ ThrowPath::ThrowPath(double start, const ThrowOptions& o) : _start(start), _end(
         return;
     }
 
-    if (start > high || start < low) {
-        // Beyond a limit already: back onto it.
-        _end = start > high ? high : low;
-        _settleFrom = start - _end;
-        _settleVelocity = velocity;
-        _settleTime = overshoot;
-        _total = std::max(minTime, _settleTime);
-        return;
-    }
-
     // The ease-out 1 - (1 - t/T)^p leaves at p times its mean speed: velocity * T / p far.
     const double speed = std::abs(velocity);
     const double natural = o.resistance > 0 ? speed / o.resistance : maxTime;
     _easeTime = std::clamp(natural, minTime, maxTime);
     _distance = velocity * _easeTime / kThrowEasePower;
     const double landing = start + _distance;
+    // When the curve reaches a limit, after `part` of its distance.
+    auto reachedAt = [this](double part) {
+        return _easeTime * (1 - std::pow(1 - part, 1 / kThrowEasePower));
+    };
+
+    double pastAlready = 0; // time spent past a limit before the curve came inside
+    if (start > high || start < low) {
+        const double near = start > high ? high : low;
+        // Thrown back inwards hard enough to be inside within the overshoot time: the throw
+        // runs on from there; otherwise it settles back onto the limit.
+        const bool crosses = low < high && (landing - near) * (near - start) > 0 &&
+                             reachedAt((near - start) / _distance) <= overshoot;
+        if (!crosses) {
+            _end = near;
+            _distance = _easeTime = 0;
+            _settleFrom = start - _end;
+            _settleVelocity = velocity;
+            _settleTime = overshoot;
+            _total = std::max(minTime, _settleTime);
+            return;
+        }
+        pastAlready = reachedAt((near - start) / _distance);
+    }
+
     if (landing >= low && landing <= high) {
         _end = landing;
         _easeUntil = _easeTime;
@@ -52,11 +66,11 @@ ThrowPath::ThrowPath(double start, const ThrowOptions& o) : _start(start), _end(
     }
     // Up to the limit on the same curve, then past it and back.
     _end = landing > high ? high : low;
-    const double part = (_end - start) / _distance; // 0 <= part < 1
+    const double part = (_end - start) / _distance; // 0 < part < 1
     const double left = std::pow(1 - part, 1 / kThrowEasePower);
-    _easeUntil = _easeTime * (1 - left);
+    _easeUntil = reachedAt(part);
     _settleVelocity = velocity * std::pow(left, kThrowEasePower - 1);
-    _settleTime = std::min(overshoot, maxTime - _easeUntil);
+    _settleTime = std::min(overshoot - pastAlready, maxTime - _easeUntil);
     _total = std::max(minTime, _easeUntil + _settleTime);
 }
 

@@ -25,8 +25,9 @@ struct ThrowOptions {
 // The motion of one throw as a function of time. It leaves its start at the throw's velocity
 // on a strong ease-out that slows down under the resistance. When that would carry it past a
 // limit, it runs on the same curve up to the limit, swings past it and settles back on it
-// within the overshoot time. A throw from beyond a limit settles back on that limit in the
-// overshoot time, carrying its velocity into the swing.
+// within the overshoot time. A throw from beyond a limit that the curve brings inside within
+// the overshoot time runs on from there; any other settles back on that limit in the overshoot
+// time, carrying its velocity into the swing. Never more than the overshoot time past limits.
 class ThrowPath {
 public:
     ThrowPath(double start, const ThrowOptions& options);

@@ -11,8 +11,6 @@
 #include "view/LessonSelectorRow.h"
 #include "view/RoutineNavigator.h"
 
-#include <QCoreApplication>
-#include <QGraphicsSceneMouseEvent>
 #include <QPointer>
 
 namespace velmora::testing {
