@@ -428,6 +428,92 @@ TEST(EngraveLayout, TabLabelsFingeringAndPositions) {
     EXPECT_EQ(glyphNamed(easy.tablature, QStringLiteral("position1")), nullptr);
 }
 
+// Eighths at x, x + 30, ... on one beam, stems `stem` with default-y d; with a time
+// modification of `actual` notes when actual is not 0.
+std::string beamed(int count, int x, const char* stem, int d, int actual) {
+    std::string out;
+    for (int k = 0; k < count; ++k) {
+        const char* beam = k == 0 ? "begin" : k == count - 1 ? "end" : "continue";
+        std::string extra = "<stem default-y='" + std::to_string(d) + "'>" + stem + "</stem>" +
+                            "<beam number='1'>" + beam + "</beam>";
+        if (actual)
+            extra += "<time-modification><actual-notes>" + std::to_string(actual) +
+                     "</actual-notes><normal-notes>2</normal-notes></time-modification>";
+        std::string note = pitched("G", 4, x + 30 * k, extra.c_str());
+        note.replace(note.find("quarter"), 7, "eighth");
+        out += note;
+    }
+    return out;
+}
+
+TEST(EngraveLayout, TupletNumbersCentredOverOrUnderEachBeamedTriplet) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<double> centres; // x of each number, over the beam when y < 0
+        bool above;
+    };
+    const Case cases[] = {
+        // Beam from 100 + 6 to 160 + 5, centred at 135.5 (whole pixels).
+        {"stems up", beamed(3, 100, "up", 10, 3), {136}, true},
+        // Beam from 100 - 4 to 160 - 6.
+        {"stems down", beamed(3, 100, "down", -60, 3), {125}, false},
+        {"two triplets under one beam", beamed(6, 100, "up", 10, 3), {136, 226}, true},
+        {"beamed eighths without a tuplet", beamed(3, 100, "up", 10, 0), {}, true},
+        {"unbeamed quarter triplet",
+         pitched("G", 4, 100,
+                 "<stem default-y='10'>up</stem><time-modification><actual-notes>3</actual-notes>"
+                 "<normal-notes>2</normal-notes></time-modification>"),
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const score::ScoreLayout layout = engrave(EntryList(withClef(c.body).c_str()));
+        const auto numbers = glyphs(layout.notation, ScoreSymbol::TupletNumber);
+        ASSERT_EQ(numbers.size(), c.centres.size());
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const score::Glyph& n = *numbers[i];
+            EXPECT_EQ(n.text, QStringLiteral("3"));
+            EXPECT_EQ(n.entry, 1 + int(3 * i)); // the group's first note (entry 0 is the clef)
+            const QRectF box = n.bounds();
+            EXPECT_NEAR(box.center().x(), c.centres[i], 0.01);
+            EXPECT_GT(box.height(), 6);  // small, but readable
+            EXPECT_LT(box.height(), 12); // below the time signature's 16
+            // The beam lies at staff height -d; the number keeps 2 px off its 3 px width.
+            const score::Stroke& beam = layout.notation.beams.front();
+            if (c.above)
+                EXPECT_NEAR(box.bottom(), beam.from.y() - 1.5 - 2, 0.01);
+            else
+                EXPECT_NEAR(box.top(), beam.from.y() + 1.5 + 2, 0.01);
+        }
+    }
+}
+
+TEST(EngraveLayout, TupletNumbersMoveNothingElse) {
+    // The same notes with and without their time modification: heads, stems and beams alike.
+    const score::ScoreLayout plain = engrave(
+        EntryList(withClef(beamed(3, 100, "up", 10, 0) + "<measure startX='200'/>").c_str()));
+    const score::ScoreLayout triplet = engrave(
+        EntryList(withClef(beamed(3, 100, "up", 10, 3) + "<measure startX='200'/>").c_str()));
+    for (int entry = 1; entry <= 3; ++entry) {
+        const score::Glyph* a = glyphOf(plain.notation, entry, ScoreSymbol::Note);
+        const score::Glyph* b = glyphOf(triplet.notation, entry, ScoreSymbol::Note);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->pos, b->pos);
+        EXPECT_EQ(a->bounds(), b->bounds());
+    }
+    ASSERT_EQ(plain.notation.beams.size(), triplet.notation.beams.size());
+    EXPECT_EQ(plain.notation.beams[0].from, triplet.notation.beams[0].from);
+    // The number is part of the staff: the stacking keeps it inside the holder and the
+    // tablature staff under the lowest element as before.
+    const auto number = glyphs(triplet.notation, ScoreSymbol::TupletNumber);
+    ASSERT_EQ(number.size(), 1u);
+    EXPECT_GE(triplet.notation.y + number[0]->bounds().top(), 0);
+    EXPECT_DOUBLE_EQ(triplet.tablature.y - triplet.notation.y,
+                     plain.tablature.y - plain.notation.y);
+}
+
 TEST(EngraveLayout, StavesStackUnderEachOther) {
     // A high note with a ledger line raises the notation staff's top; the tablature staff
     // begins right under the lowest element of the notation staff.

@@ -63,7 +63,8 @@ TEST(SampleRoutines, EngraveCleanly) {
             int labels = 0;
             for (const score::StaffChild& child : layout.notation.children) {
                 const auto* glyph = std::get_if<score::Glyph>(&child);
-                if (!glyph || glyph->entry < 0)
+                // Tuplet numbers are tagged with their group's first note but are no head.
+                if (!glyph || glyph->entry < 0 || glyph->symbol == ScoreSymbol::TupletNumber)
                     continue;
                 const pugi::xml_node note = score.scoreXML[glyph->entry].xml;
                 ASSERT_STREQ(note.name(), "note");

@@ -21,8 +21,9 @@ enum class ScoreSymbol {
     WholeNote,        // origin at the centre of the head
     HalfNote,
     Note,
-    Stem,    // one flag of an up stem, origin at the stem end
-    TabNote, // text noteField on a white plate, origin at the centre of the text
+    Stem,         // one flag of an up stem, origin at the stem end
+    TabNote,      // text noteField on a white plate, origin at the centre of the text
+    TupletNumber, // engraving-font digits of a tuplet, origin at their centre
 };
 
 } // namespace velmora

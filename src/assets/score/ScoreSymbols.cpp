@@ -22,7 +22,7 @@ constexpr char32_t kRestWhole = 0xE000, kRestQuarter = 0xE008, kRestEighth = 0xE
 constexpr char32_t kSharp = 0xE013, kFlat = 0xE021;
 constexpr char32_t kCommonTime = 0xE091, kCutTime = 0xE092;
 
-constexpr int kSymbolCount = int(ScoreSymbol::TabNote) + 1;
+constexpr int kSymbolCount = int(ScoreSymbol::TupletNumber) + 1;
 
 QPainterPath glyph(char32_t codePoint, double dx = 0, double dy = 0) {
     return ScoreFont::instance().musicGlyph(codePoint).translated(dx, dy);
@@ -93,6 +93,18 @@ QPainterPath timeDigits(const QString& beats, const QString& type) {
     return path;
 }
 
+// Digits centred on the origin (a tuplet's number over or under its beam).
+QPainterPath tupletDigits(const QString& digits) {
+    static QHash<QString, QPainterPath> cache;
+    auto it = cache.find(digits);
+    if (it == cache.end()) {
+        const QPainterPath raw = ScoreFont::instance().musicText(digits);
+        const QPointF centre = raw.boundingRect().center();
+        it = cache.insert(digits, raw.translated(-centre.x(), -centre.y()));
+    }
+    return *it;
+}
+
 struct TabText {
     QPainterPath ink;
     QRectF plate;
@@ -153,6 +165,7 @@ QPainterPath build(ScoreSymbol symbol) {
     case ScoreSymbol::KeySignature:
     case ScoreSymbol::Time:
     case ScoreSymbol::TabNote:
+    case ScoreSymbol::TupletNumber:
         break;
     }
     return {};
@@ -189,6 +202,8 @@ QPainterPath ScoreSymbols::ink(ScoreSymbol symbol, int picture, const QString& t
         return timeDigits(text, text2);
     case ScoreSymbol::TabNote:
         return tabText(text).ink;
+    case ScoreSymbol::TupletNumber:
+        return tupletDigits(text);
     default:
         return fixed(symbol);
     }
@@ -226,7 +241,8 @@ const char* ScoreSymbols::name(ScoreSymbol symbol) {
                                                                  "HalfNote",
                                                                  "Note",
                                                                  "Stem",
-                                                                 "TabNote"};
+                                                                 "TabNote",
+                                                                 "TupletNumber"};
     return names[size_t(symbol)];
 }
 

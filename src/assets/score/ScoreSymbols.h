@@ -14,7 +14,7 @@ namespace velmora {
 class ScoreSymbols {
 public:
     // The ink of a symbol. picture is read by KeySignature; text and text2 by TabNote
-    // (noteField) and Time (beats, type).
+    // (noteField), TupletNumber (its digits) and Time (beats, type).
     static QPainterPath ink(ScoreSymbol symbol, int picture = 0, const QString& text = {},
                             const QString& text2 = {});
     // The white plate drawn behind the ink (TabNote only; empty otherwise).

@@ -4,6 +4,7 @@
 #include "view/score/FingerLabels.h"
 #include "view/score/ScorePrimitives.h"
 
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -58,6 +59,9 @@ void engraveTime(EngraveContext& ctx, const ScoreEntry& entry, int index);
 void engraveMeasure(EngraveContext& ctx, const ScoreEntry& entry, int index);
 void engraveRest(EngraveContext& ctx, const ScoreEntry& entry, int index);
 void engraveNote(EngraveContext& ctx, const ScoreEntry& entry, int index);
+// The number of every beamed tuplet group, over the beam (stems up) or under it (stems
+// down); run once the notes are laid out.
+void engraveTuplets(EngraveContext& ctx, const QList<ScoreEntry>& entries);
 void stackStaves(EngraveContext& ctx);
 void drawClosingBar(EngraveContext& ctx);
 

@@ -31,6 +31,9 @@ inline constexpr double kTopRestDotShift = 14;
 inline constexpr double kPositionLabelDx = 6;
 inline constexpr double kPositionLabelDy = -5;
 inline constexpr double kPositionLabelScale = 0.55;
+// Tuplet numbers: the engraving font's digits at this scale, this far off the beam's edge.
+inline constexpr double kTupletScale = 0.6;
+inline constexpr double kTupletGap = 2;
 inline constexpr double kClosingBarGap = 14;
 inline constexpr double kClosingBarWidth = 3;
 

@@ -87,9 +87,10 @@ void ScoreSceneBuilder::buildStaff(const StaffLayout& staff, DisplayObject* targ
         target->addChild(item);
         if (glyph.entry < 0)
             continue;
-        if (notation)
-            map.heads[glyph.entry] = item;
-        else if (glyph.name.startsWith(QLatin1String("note")))
+        if (notation) {
+            if (glyph.symbol != ScoreSymbol::TupletNumber)
+                map.heads[glyph.entry] = item;
+        } else if (glyph.name.startsWith(QLatin1String("note")))
             map.labels[glyph.entry] = item;
         else if (glyph.name.startsWith(QLatin1String("position")))
             map.positions[glyph.entry] = item;
