@@ -58,6 +58,8 @@ std::unique_ptr<Playback> Engine::takeSpent() noexcept {
 }
 
 void Engine::setTempo(double qpm) noexcept {
+    if (std::isnan(qpm))
+        return;
     _tempo = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
     if (_playback)
         _playback->sequencer.setTempo(_tempo);

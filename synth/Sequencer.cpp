@@ -37,6 +37,8 @@ void Sequencer::stop() {
 }
 
 void Sequencer::setTempo(double qpm) {
+    if (std::isnan(qpm))
+        return; // would put every event at no frame at all
     qpm = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
     _anchorTick = tickAt(_frame);
     _anchorFrame = _frame;

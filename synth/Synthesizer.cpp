@@ -1,5 +1,7 @@
 #include "synth/Synthesizer.h"
 
+#include <cmath>
+
 namespace velmora::synth {
 namespace {
 constexpr std::size_t commandCapacity = 1024;
@@ -71,6 +73,8 @@ void Synthesizer::stop() {
 }
 
 void Synthesizer::setTempo(double qpm) {
+    if (std::isnan(qpm))
+        return; // no tempo at all: the one in force stays
     _tempo = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
     Command c;
     c.kind = Command::Kind::Tempo;

@@ -66,6 +66,20 @@ TEST(Synthesizer, TempoChangeFromANotificationMovesLaterTriggersAndBeats) {
     ASSERT_TRUE(r.ended);
 }
 
+TEST(Synthesizer, ATempoThatIsNotANumberKeepsTheTempoInForce) {
+    // A routine's tempo text "nan" reads as a number that is not one.
+    Synthesizer synth(SynthSettings{""});
+    synth.setTempo(60.0);
+    synth.setTempo(std::nan(""));
+    ASSERT_EQ(synth.tempo(), 60.0);
+    OfflineOptions o;
+    o.tempo = std::nan("");
+    const auto r = renderOffline(synth, Synthesizer::compile("%e1c%e2c;").sequence(), o);
+    const std::vector<std::pair<std::int64_t, std::uint64_t>> expected = {{1, 0}, {2, 44100}};
+    EXPECT_EQ(triggersOf(r), expected);
+    EXPECT_TRUE(r.ended);
+}
+
 TEST(Synthesizer, BeatsFromZeroAndEndAfterTheLastTrack) {
     Synthesizer synth(SynthSettings{""});
     const auto r = renderOffline(synth, Synthesizer::compile("c2;r1;").sequence());
