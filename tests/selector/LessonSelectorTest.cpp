@@ -197,6 +197,24 @@ TEST_F(LessonSelectorTest, ALongListScrollsWithinItsOverlapAndIsClipped) {
     EXPECT_DOUBLE_EQ(listY(), 95);
 }
 
+TEST_F(LessonSelectorTest, APressStopsARunningThrowWhereItStands) {
+    stage->setSize(1280, 500); // overlap 270
+    open();
+    const QPointF at = centreOf(selector->viewport());
+    press(at);
+    for (int i = 1; i <= 5; ++i) {
+        advance(20ms);
+        move(at - QPointF(0, 20 * i));
+    }
+    release(at - QPointF(0, 100));
+    advance(100ms);
+    const double caught = listY();
+    ASSERT_LT(caught, 95 - 100); // still gliding
+    press(at);
+    advance(3s);
+    EXPECT_DOUBLE_EQ(listY(), caught);
+}
+
 TEST_F(LessonSelectorTest, AResizeDuringAThrowKeepsTheListWithinItsNewLimits) {
     stage->setSize(1280, 500); // overlap 270
     open();
@@ -232,6 +250,18 @@ TEST_F(LessonSelectorTest, LaysItselfOutOnEveryResize) {
         EXPECT_NEAR(selector->closeButton()->sceneBoundingRect().center().x(),
                     selector->mapToScene(selector->content()->pos()).x() + 467, 1e-9);
     }
+}
+
+TEST_F(LessonSelectorTest, OnLargeScreensOnlyTheCloseButtonIsMagnified) {
+    AppSettings::magnificationFactor = 1.8;
+    stage->setSize(1600, 1500);
+    open();
+    EXPECT_DOUBLE_EQ(selector->closeButton()->scaleX(), 1.8);
+    EXPECT_DOUBLE_EQ(selector->closeButton()->scaleY(), 1.8);
+    EXPECT_EQ(selector->entries()[0].lessonRow->boundingRect(), QRectF(0, 0, 462, 65));
+    EXPECT_EQ(selector->closeButton()->pos(),
+              selector->content()->pos() +
+                  QPointF(934 / 2.0 - 7, selector->viewportHeight() + 115));
 }
 
 TEST_F(LessonSelectorTest, TheCloseButtonCallsTheCallbackWithAClick) {
