@@ -65,27 +65,26 @@ void RoutineNavigator::centre() {
 }
 
 void RoutineNavigator::onPrevClick() {
-    if (_leaving)
-        return;
-    _prev->setTakesClicks(false);
-    const bool first = DataController::getInstance().prevLesson();
-    if (Stage* s = stage())
-        s->dispatchEvent(AppEvent(AppEvent::LESSON));
-    _prev->setVisible(!first);
-    _next->setVisible(true);
-    guard(_prev);
+    step(false);
 }
 
 void RoutineNavigator::onNextClick() {
+    step(true);
+}
+
+void RoutineNavigator::step(bool forward) {
     if (_leaving)
         return;
-    _next->setTakesClicks(false);
-    const bool last = DataController::getInstance().nextLesson();
+    Play* pressed = forward ? _next : _prev;
+    Play* other = forward ? _prev : _next;
+    pressed->setTakesClicks(false);
+    DataController& data = DataController::getInstance();
+    const bool atEnd = forward ? data.nextLesson() : data.prevLesson();
     if (Stage* s = stage())
         s->dispatchEvent(AppEvent(AppEvent::LESSON));
-    _next->setVisible(!last);
-    _prev->setVisible(true);
-    guard(_next);
+    pressed->setVisible(!atEnd);
+    other->setVisible(true);
+    guard(pressed);
 }
 
 // The button dims and comes back; it takes clicks again when it is back.

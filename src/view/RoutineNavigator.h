@@ -35,6 +35,8 @@ protected:
 
 private:
     void centre();
+    // To the next or the previous routine; the pressed button hides at that end of the list.
+    void step(bool forward);
     void guard(Play* button);
     void fadeOut(Play* button);
 
