@@ -232,7 +232,7 @@ void DataController::loadRoutine(const EventData& data) {
     if (!node)
         return;
     const QString id = LessonTree::attribute(node, "id");
-    RoutineState::origBpm = LessonTree::attribute(node, "bpm").toDouble();
+    RoutineState::origBpm = LessonTree::realNumber(node, "bpm");
     RoutineState::bpm = LessonTree::tempoOverride(*_customXML, id).value_or(RoutineState::origBpm);
     const QString file = LessonTree::attribute(node, "file");
     if (!ArchiveImport::isSafePath(file))
@@ -374,8 +374,7 @@ void DataController::editRoutine() {
     const pugi::xml_node node = getContentNode({AppSettings::lesson, AppSettings::routine});
     if (node) {
         LessonTree::setTempoOverride(*_customXML, LessonTree::attribute(node, "id"),
-                                     RoutineState::bpm,
-                                     LessonTree::attribute(node, "bpm").toDouble());
+                                     RoutineState::bpm, LessonTree::realNumber(node, "bpm"));
     }
     saveCustom();
 }

@@ -119,6 +119,11 @@ QString LessonTree::attribute(const pugi::xml_node& node, const char* name) {
     return QString::fromUtf8(node.attribute(name).value());
 }
 
+double LessonTree::realNumber(const pugi::xml_node& node, const char* name) {
+    const double value = attribute(node, name).toDouble();
+    return std::isfinite(value) ? value : 0.0;
+}
+
 pugi::xml_node LessonTree::customLessons(const pugi::xml_document& custom) {
     return custom.document_element().child("lessons");
 }
@@ -162,7 +167,10 @@ std::optional<double> LessonTree::tempoOverride(const pugi::xml_document& custom
         customRoutines(custom).find_child_by_attribute("routine", "id", key.constData());
     if (!node)
         return std::nullopt;
-    return attribute(node, "bpm").toDouble();
+    const double bpm = attribute(node, "bpm").toDouble();
+    if (!std::isfinite(bpm))
+        return std::nullopt;
+    return bpm;
 }
 
 void LessonTree::addLesson(pugi::xml_document& custom, const QString& id, const QString& name) {

@@ -45,11 +45,13 @@ public:
     static int elementCount(const pugi::xml_node& node);
     static pugi::xml_node elementAt(const pugi::xml_node& node, int index);
     static QString attribute(const pugi::xml_node& node, const char* name);
+    // An attribute read as a real number: 0 when absent or not a finite number ("nan", "inf").
+    static double realNumber(const pugi::xml_node& node, const char* name);
 
     // Tempo overrides: removes them when bpm equals storedBpm, otherwise adds or updates one.
     static void setTempoOverride(pugi::xml_document& custom, const QString& id, double bpm,
                                  double storedBpm);
-    // The override of routine id, if any.
+    // The override of routine id, if any; one that is not a finite number counts as none.
     static std::optional<double> tempoOverride(const pugi::xml_document& custom, const QString& id);
     static void addLesson(pugi::xml_document& custom, const QString& id, const QString& name);
     static void deleteLesson(pugi::xml_document& custom, int customIndex);

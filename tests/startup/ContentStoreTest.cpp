@@ -105,6 +105,24 @@ TEST_F(ContentStoreTest, LoadRoutineSetsTheTempoAtOnceAndAnnouncesTheRead) {
     EXPECT_FALSE(eventData.back().isSet());
 }
 
+TEST_F(ContentStoreTest, TempoTextsThatAreNoFiniteNumberReadAsNoTempo) {
+    install({"<lesson id=\"a\"><routine id=\"1\" file=\"r/x.xml\" bpm=\"nan\"/>"
+             "<routine id=\"2\" file=\"r/x.xml\" bpm=\"inf\"/>"
+             "<routine id=\"3\" file=\"r/x.xml\" bpm=\"90\"/></lesson>"},
+            "<content><routines><routine id=\"3\" bpm=\"nan\"/></routines><lessons/></content>");
+    start();
+    const struct {
+        int routine;
+        double bpm, origBpm;
+    } cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 90, 90}};
+    for (const auto& c : cases) {
+        AppSettings::routine = c.routine;
+        store().loadRoutine(false);
+        EXPECT_EQ(RoutineState::bpm, c.bpm) << c.routine;
+        EXPECT_EQ(RoutineState::origBpm, c.origBpm) << c.routine;
+    }
+}
+
 TEST_F(ContentStoreTest, UnreadableOrOutsideRoutineFilesAnnounceNothing) {
     install({"<lesson id=\"a\"><routine id=\"1\" file=\"r/missing.xml\" bpm=\"60\"/>"
              "<routine id=\"2\" file=\"../staticconfig.txt\" bpm=\"60\"/>"
