@@ -453,13 +453,19 @@ TEST(EngraveLayout, TupletNumbersCentredOverOrUnderEachBeamedTriplet) {
         std::vector<double> centres; // x of each number, over the beam when y < 0
         bool above;
     };
+    std::string unreadable = beamed(3, 100, "up", 10, 3);
+    for (std::size_t at; (at = unreadable.find("<actual-notes>3")) != std::string::npos;)
+        unreadable.replace(at, 15, "<actual-notes>x");
     const Case cases[] = {
         // Beam from 100 + 6 to 160 + 5, centred at 135.5 (whole pixels).
         {"stems up", beamed(3, 100, "up", 10, 3), {136}, true},
         // Beam from 100 - 4 to 160 - 6.
         {"stems down", beamed(3, 100, "down", -60, 3), {125}, false},
         {"two triplets under one beam", beamed(6, 100, "up", 10, 3), {136, 226}, true},
+        // Not a whole number of triplets: one number over the whole beam (106 to 195).
+        {"four notes under a triplet mark", beamed(4, 100, "up", 10, 3), {151}, true},
         {"beamed eighths without a tuplet", beamed(3, 100, "up", 10, 0), {}, true},
+        {"a count that is no number", unreadable, {}, true},
         {"unbeamed quarter triplet",
          pitched("G", 4, 100,
                  "<stem default-y='10'>up</stem><time-modification><actual-notes>3</actual-notes>"
