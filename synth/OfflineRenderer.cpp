@@ -31,8 +31,11 @@ OfflineResult renderOffline(Synthesizer& synth, std::shared_ptr<const Sequence> 
     const double rate = config::sampleRate;
     const auto tail = static_cast<std::uint64_t>(
         std::chrono::duration<double>(config::offlineTail).count() * rate);
-    const auto limit = static_cast<std::uint64_t>(
-        std::llround(options.seconds.value_or(options.limitSeconds) * rate));
+    // Never longer than the limit; a length that is no number renders nothing.
+    const double seconds =
+        std::min(options.seconds.value_or(options.limitSeconds), options.limitSeconds);
+    const auto limit =
+        seconds > 0 ? static_cast<std::uint64_t>(std::llround(seconds * rate)) : std::uint64_t(0);
     std::vector<float> block(config::maximumBlockFrames);
     if (options.seconds)
         result.samples.reserve(static_cast<std::size_t>(limit));

@@ -19,8 +19,8 @@ struct OfflineResult {
 
 struct OfflineOptions {
     double tempo = config::defaultTempo;
-    // Render this long; without it, until the end plus a short tail (a looping sequence then
-    // stops at `limitSeconds`).
+    // Render this long, at most `limitSeconds`; without it, until the end plus a short tail (a
+    // looping sequence then stops at `limitSeconds`).
     std::optional<double> seconds;
     double limitSeconds = 3600.0;
     // Called right after play(), to set the voices and mutes of the tracks.

@@ -80,6 +80,21 @@ TEST(Synthesizer, ATempoThatIsNotANumberKeepsTheTempoInForce) {
     EXPECT_TRUE(r.ended);
 }
 
+TEST(Synthesizer, OfflineLengthsBeyondTheLimitOrNoNumberStayWithinIt) {
+    Synthesizer synth(SynthSettings{""});
+    const auto seq = Synthesizer::compile("$c;").sequence();
+    const struct {
+        double seconds;
+        std::size_t frames;
+    } cases[] = {{INFINITY, 22050}, {1e12, 22050}, {0.25, 11025}, {std::nan(""), 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        OfflineOptions o;
+        o.seconds = c.seconds;
+        o.limitSeconds = 0.5;
+        EXPECT_EQ(renderOffline(synth, seq, o).samples.size(), c.frames) << c.seconds;
+    }
+}
+
 TEST(Synthesizer, BeatsFromZeroAndEndAfterTheLastTrack) {
     Synthesizer synth(SynthSettings{""});
     const auto r = renderOffline(synth, Synthesizer::compile("c2;r1;").sequence());
