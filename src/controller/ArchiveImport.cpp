@@ -32,6 +32,10 @@ Result<int> ArchiveImport::unpack(Files& files, const QString& folder, const QBy
             content = &entry;
             continue;
         }
+        // The learner's own lessons and tempos are never replaced by downloaded content.
+        if (entry.name == QLatin1String("custom.xml") &&
+            files.exists(folder + QStringLiteral("/custom.xml")))
+            continue;
         files.writeBytesAsync(folder + QLatin1Char('/') + entry.name, entry.data);
         ++written;
     }

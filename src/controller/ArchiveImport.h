@@ -21,7 +21,8 @@ public:
     // Writes every file entry whose name is safe to folder/name, asynchronously, replacing
     // files and creating folders; folder entries and unsafe names are skipped. The top-level
     // "content.xml" is written after every other entry, so that its presence marks a finished
-    // import. Nothing is written when the archive is rejected. Gives the number of files.
+    // import. A top-level "custom.xml" never replaces the learner's existing one. Nothing is
+    // written when the archive is rejected. Gives the number of files.
     static Result<int> unpack(Files& files, const QString& folder, const QByteArray& archive);
 };
 

@@ -53,6 +53,27 @@ TEST(ArchiveImport, WritesFilesInFoldersAndSkipsFolderEntriesAndEscapes) {
     EXPECT_EQ(platform.files->list(""), QStringList({"data"}));
 }
 
+TEST(ArchiveImport, NeverReplacesTheLearnersCustomFile) {
+    ScopedPlatform platform;
+    const QByteArray archive = ZipBuilder()
+                                   .addFile("custom.xml", "<content>server</content>")
+                                   .addFile("violin/a.xml", "<a/>")
+                                   .build();
+    // Without a custom file of the learner's the entry is written like any other.
+    ASSERT_TRUE(ArchiveImport::unpack(*platform.files, "fresh", archive));
+    platform.clock.runPending();
+    EXPECT_EQ(platform.files->readText("fresh/custom.xml").valueOr(""),
+              "<content>server</content>");
+
+    ASSERT_TRUE(platform.files->writeText("data/custom.xml", "<content>mine</content>"));
+    const Result<int> written = ArchiveImport::unpack(*platform.files, "data", archive);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written.value(), 1);
+    platform.clock.runPending();
+    EXPECT_EQ(platform.files->readText("data/custom.xml").valueOr(""), "<content>mine</content>");
+    EXPECT_EQ(platform.files->readText("data/violin/a.xml").valueOr(""), "<a/>");
+}
+
 TEST(ArchiveImport, ARejectedArchiveWritesNothing) {
     ScopedPlatform platform;
     QByteArray archive = ZipBuilder().addFile("content.xml", QByteArray(4000, 'x')).build();
