@@ -160,9 +160,13 @@ void HostServer::installRoutes() {
         }
     });
     _server.set_logger([](const Request& request, const Response& response) {
-        const std::string line = utcNow() + " " + escapeForLog(request.method) + " " +
-                                 escapeForLog(request.target) + " " +
-                                 std::to_string(response.status) + "\n";
+        // A request that could not be read (a TLS hello on this plain port) has no line.
+        auto field = [](const std::string& text) {
+            return text.empty() ? std::string("-") : escapeForLog(text);
+        };
+        const std::string line = utcNow() + " " + field(request.method) + " " +
+                                 field(request.target) + " " + std::to_string(response.status) +
+                                 "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     });
 }

@@ -1,6 +1,10 @@
 #include "HostFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using nlohmann::json;
 
@@ -149,6 +153,26 @@ TEST_F(HostTest, AccessLogHasOneLinePerRequestWithPathQueryAndStatus) {
     EXPECT_NE(log.find(" GET /variant_system_v2/isalive.php?probe=1 200\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find(" GET /missing?x=%0Ay 404\n"), std::string::npos) << log;
+}
+
+TEST_F(HostTest, AnUnreadableRequestIsLoggedWithDashes) {
+    start();
+    // What a TLS client hello looks like to a plain HTTP port.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(_host->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const char hello[] = "\x16\x03\x01\x00\x05\x01\x00\x00\x01\x00\r\n\r\n";
+    ASSERT_GT(::send(fd, hello, sizeof hello - 1, 0), 0);
+    char answer[256];
+    EXPECT_GT(::recv(fd, answer, sizeof answer, 0), 0); // the 400 answer
+    ::close(fd);
+    _host->stop();
+    const std::string log = _host->errorOutput();
+    EXPECT_NE(log.find("Z - - 400\n"), std::string::npos) << log;
 }
 
 TEST_F(HostTest, SecondHostCannotShareTheBoundPort) {
