@@ -23,7 +23,7 @@ void mouse(Stage& stage, QEvent::Type type, QPointF at) {
     QGraphicsSceneMouseEvent event(type);
     event.setScenePos(at);
     event.setScreenPos(at.toPoint());
-    event.setButton(Qt::LeftButton);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
     event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
     QApplication::sendEvent(stage.scene(), &event);
 }
@@ -81,6 +81,10 @@ void ControlsFixture::clearSent() {
 
 void ControlsFixture::press(QPointF at) {
     mouse(*stage, QEvent::GraphicsSceneMousePress, at);
+}
+
+void ControlsFixture::move(QPointF at) {
+    mouse(*stage, QEvent::GraphicsSceneMouseMove, at);
 }
 
 void ControlsFixture::release(QPointF at) {

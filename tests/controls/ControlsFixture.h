@@ -32,8 +32,10 @@ protected:
     // Forgets the events recorded so far.
     void clearSent();
 
-    // Pointer actions through the scene, at scene positions or an item's centre.
+    // Pointer actions through the scene, at scene positions or an item's centre (moves with
+    // the button held).
     void press(QPointF at);
+    void move(QPointF at);
     void release(QPointF at);
     void click(QPointF at);
     void doubleClick(QPointF at);
