@@ -110,6 +110,21 @@ TEST(RoutineChecker, NotesWithoutFingeringUnderTheLessonTuning) {
         << problems.join('\n').toStdString();
 }
 
+TEST(RoutineChecker, AnOctaveFarOutOfRangeIsNoPlayablePitch) {
+    // 1073741828 x 12 wraps round to 48 in an int: the note would read as A4.
+    for (int octave : {1073741828, 2147483647, -2147483647}) {
+        SCOPED_TRACE(octave);
+        RoutineFixture f = clean();
+        f.measures[0].notes.push_back(note("A", octave, 1, 2, 0));
+        RoutineOptions o;
+        o.tuning = "G3-D4-A4-E5";
+        o.fretlimit = "8";
+        const QStringList problems = problemsOf(f.xml(), o);
+        EXPECT_EQ(problems.filter("gets no fingering").size(), 1)
+            << problems.join('\n').toStdString();
+    }
+}
+
 TEST(RoutineChecker, RoutineAttributesMustReadAsNumbers) {
     pugi::xml_document doc;
     doc.load_string("<r><routine id=\"r1\" bpm=\"fast\" fretlimit=\"8.5x\" runtime=\"27\" "

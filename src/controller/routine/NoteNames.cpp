@@ -79,7 +79,12 @@ std::optional<int> NoteNames::writtenPitch(const pugi::xml_node& note) {
     if (base < 0 || !octaveOk)
         return unmatchable;
     const pugi::xml_node alter = pitch.child("alter");
-    return octave * 12 + base + (alter ? xmltext::wholeNumber(alter.child_value()) : 0);
+    // Wide: an octave or alter far out of range must not wrap round to a playable pitch.
+    const long long value =
+        octave * 12LL + base + (alter ? xmltext::wholeNumber(alter.child_value()) : 0);
+    if (value <= INT_MIN || value > INT_MAX)
+        return unmatchable;
+    return int(value);
 }
 
 int NoteNames::letterPosition(const char* step) {
