@@ -405,7 +405,7 @@ TEST_F(ControlBarTest, FlaggedPanelsOpenOnceAndThePromptsEveryTime) {
     EXPECT_EQ(built.size(), 1);
     // Once the panel has closed, the item opens it again.
     FakePanel* settings = panelsOnStage(ControlPanel::Settings)[0];
-    stage->removeChild(settings);
+    delete stage->removeChild(settings);
     EXPECT_FALSE(AppSettings::settingsButton);
     chooseAdvanced("Settings");
     EXPECT_EQ(panelsOnStage(ControlPanel::Settings).size(), 1);
@@ -436,7 +436,7 @@ TEST_F(ControlBarTest, PerformStopsAndClearsTheScreenForTheTimingTest) {
     EXPECT_TRUE(AppSettings::performButton);
     EXPECT_EQ(bar->lessonSelector(), nullptr);
     // Opened from the navigator's screen, it takes the navigator away.
-    stage->removeChild(panelsOnStage(ControlPanel::TimingTest)[0]);
+    delete stage->removeChild(panelsOnStage(ControlPanel::TimingTest)[0]);
     bar->showNavigator();
     chooseAdvanced("Perform");
     EXPECT_EQ(bar->navigator(), nullptr);
