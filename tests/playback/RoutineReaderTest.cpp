@@ -2,6 +2,7 @@
 
 #include "RoutineFixture.h"
 #include "controller/routine/Tuning.h"
+#include "controller/routine/XmlText.h"
 
 #include <gtest/gtest.h>
 #include <string_view>
@@ -62,6 +63,30 @@ TEST(RoutineReader, NoteXIsMeasureStartPlusDefaultX) {
     EXPECT_EQ(notes[1].xml.attribute("x").as_int(), 219);
     EXPECT_EQ(notes[2].xml.attribute("x").as_int(), 271);
     EXPECT_EQ(notes[2].startX, 205);
+}
+
+// Damaged files with absurd numbers: read as no number, so no sum of them wraps round.
+TEST(RoutineReader, NumbersBeyondAnyRoutineReadAsNoNumber) {
+    const struct {
+        const char* text;
+        int value;
+        bool ok;
+    } cases[] = {{"1000000", 1000000, true}, {"-1000000", -1000000, true}, {"1000001", 0, false},
+                 {"-1000001", 0, false},     {"2147483647", 0, false},     {"1073741828", 0, false},
+                 {"1e12", 0, false},         {" 205 ", 205, true}};
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(xmltext::wholeNumber(c.text, &ok), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+        ok = !c.ok;
+        EXPECT_EQ(xmltext::wholeNumber(QString::fromUtf8(c.text), &ok), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    RoutineFixture f;
+    f.measures = {{2000000000, {note("A", 4, 4, 2, 0)}}, {2000000000, {note("A", 4, 4, 2, 0)}}};
+    Read read(f);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.score.scoreXML.back().startX, read.kind("note")[1].startX);
 }
 
 TEST(RoutineReader, ClefThenTimeSignatureAtThirtyTwo) {

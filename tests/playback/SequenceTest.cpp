@@ -289,7 +289,7 @@ TEST(RoutineProcessor, ExtremeValuesNeitherCrashNorExhaustMemory) {
     RoutineOptions wideFrets;
     wideFrets.fretlimit = "999999999";
     RoutineOptions farOctave;
-    farOctave.octaveChange = "2000000";
+    farOctave.octaveChange = "200";
     RoutineOptions badTuning;
     badTuning.tuning = "----";
     const Case cases[] = {

@@ -18,8 +18,13 @@ inline QString attr(const pugi::xml_node& node, const char* name) {
     return QString::fromUtf8(node.attribute(name).value());
 }
 
-// A whole number from a text: an integer, or a real with its fraction cut; anything else
-// (empty included) is 0. ok tells whether the text read as a number.
+// No value of a routine comes near this; larger ones are damage, and reading them as no
+// number keeps every sum and product of routine values inside an int.
+inline constexpr int maximumWholeNumber = 1000000;
+
+// A whole number from a text: an integer, or a real with its fraction cut, of at most
+// maximumWholeNumber either way; anything else (empty included) is 0. ok tells whether the
+// text read as such a number.
 inline int wholeNumber(const QString& value, bool* ok = nullptr) {
     const QString t = value.trimmed();
     bool good = false;
@@ -29,6 +34,8 @@ inline int wholeNumber(const QString& value, bool* ok = nullptr) {
         n = good && std::isfinite(d) && std::abs(d) < 2.0e9 ? int(std::trunc(d)) : 0;
         good = good && std::isfinite(d) && std::abs(d) < 2.0e9;
     }
+    if (good && (n > maximumWholeNumber || n < -maximumWholeNumber))
+        good = false;
     if (ok)
         *ok = good;
     return good ? n : 0;
@@ -51,7 +58,7 @@ inline int wholeNumber(const char* value, bool* ok = nullptr) {
     const char* end = p;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
         ++p;
-    if (digits > 0 && *p == 0 && digits < 10) {
+    if (digits > 0 && *p == 0 && digits < 10 && n <= maximumWholeNumber) {
         if (ok)
             *ok = true;
         return int(*start == '-' ? -n : n);
