@@ -79,17 +79,8 @@ TEST_F(HostTest, UpdateCheckOffersTheLessonsToOlderVersionsOnly) {
 }
 
 TEST_F(HostTest, UpdateIsOfferedOncePerInstallationWhenConfigured) {
-    json config = json::parse(R"({
-        "variant": "violin",
-        "status": {"isalive": "true", "new_url": ""},
-        "general": {"software_fingers": "true", "default_voice": "bowed",
-                    "minimum_tuning_length": "4", "tuning_panel_support": "true",
-                    "easy_on": "true", "global_tab_octave_change": "0"},
-        "tunings": [{"tuning_id": "standard", "tuning_name": "Standard", "tuning": "G3-D4-A4-E5"}],
-        "session": {"rate_state": "true", "tutorial_state": "true", "email_state": "false",
-                    "apple_id": "1", "package_id": "p"},
-        "update_once_per_address": true
-    })");
+    json config = minimalConfig();
+    config["update_once_per_address"] = true;
     _dir.write("once.json", config.dump());
     start({"--config", (_dir.path() / "once.json").string()});
     EXPECT_NE(body(std::string(UPDATE) + "1.0.0.m"), "");

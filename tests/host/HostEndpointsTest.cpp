@@ -67,16 +67,8 @@ TEST_F(HostTest, ConfigurationForAnotherOrNoVariantIsNotFound) {
 }
 
 TEST_F(HostTest, NewUrlInTheConfigurationMarksTheHostOutOfService) {
-    json config = json::parse(R"({
-        "variant": "violin",
-        "status": {"isalive": "true", "new_url": "violin.example.org"},
-        "general": {"software_fingers": "true", "default_voice": "bowed",
-                    "minimum_tuning_length": "4", "tuning_panel_support": "true",
-                    "easy_on": "true", "global_tab_octave_change": "0"},
-        "tunings": [{"tuning_id": "standard", "tuning_name": "Standard", "tuning": "G3-D4-A4-E5"}],
-        "session": {"rate_state": "false", "tutorial_state": "false", "email_state": "true",
-                    "apple_id": "1", "package_id": "p"}
-    })");
+    json config = minimalConfig();
+    config["status"]["new_url"] = "violin.example.org";
     _dir.write("moved.json", config.dump());
     start({"--config", (_dir.path() / "moved.json").string()});
     const auto answer = lines(body(GENERAL));

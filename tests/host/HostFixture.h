@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ inline void writeFixtureContent(const TempDir& dir) {
               "<score-partwise>jig</score-partwise>");
     dir.write("content/updates/violin/files/routines/waltz.xml",
               "<score-partwise>waltz</score-partwise>");
+}
+
+// A complete variant configuration for tests that pass their own --config.
+inline nlohmann::json minimalConfig() {
+    return nlohmann::json::parse(R"({
+        "variant": "violin",
+        "status": {"isalive": "true", "new_url": ""},
+        "general": {"software_fingers": "true", "default_voice": "bowed",
+                    "minimum_tuning_length": "4", "tuning_panel_support": "true",
+                    "easy_on": "true", "global_tab_octave_change": "0"},
+        "tunings": [{"tuning_id": "standard", "tuning_name": "Standard", "tuning": "G3-D4-A4-E5"}],
+        "session": {"rate_state": "false", "tutorial_state": "false", "email_state": "true",
+                    "apple_id": "1", "package_id": "p"}
+    })");
 }
 
 // Starts a host on fixture content and a fresh data folder; extra arguments per test.
