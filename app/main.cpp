@@ -6,10 +6,10 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/QtClock.h"
-#include "platform/QtDevice.h"
+#include "platform/display/QtDevice.h"
 #include "platform/QtHttp.h"
-#include "platform/Stage.h"
-#include "platform/StageView.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StageView.h"
 
 #include <QApplication>
 #include <QPixmap>

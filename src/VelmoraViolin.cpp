@@ -5,7 +5,7 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "view/ConnectivityProbe.h"
 #include "view/MainScreen.h"
 #include "view/StartupPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 #include <functional>
 

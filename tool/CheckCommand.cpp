@@ -2,8 +2,8 @@
 // would; one line "<file>: <problem>" per problem, exit 1 when there is any.
 #include "controller/ArchiveImport.h"
 #include "controller/LessonTree.h"
-#include "controller/routine/RoutineChecker.h"
-#include "controller/routine/RoutineOptions.h"
+#include "routine/RoutineChecker.h"
+#include "routine/RoutineOptions.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // velmora-tool engrave: the lesson screen built offscreen for one routine, written as a PNG.
 #include "RoutineCommandLine.h"
-#include "controller/PlayerControllerSession.h"
+#include "session/PlayerControllerSession.h"
 #include "model/AppSettings.h"
 #include "view/MainScreen.h"
 

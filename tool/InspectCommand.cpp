@@ -1,7 +1,7 @@
 // velmora-tool inspect: what the player makes of one routine, as one JSON object.
 #include "RoutineCommandLine.h"
-#include "controller/PlayerControllerSession.h"
-#include "controller/routine/Tuning.h"
+#include "session/PlayerControllerSession.h"
+#include "routine/Tuning.h"
 #include "model/RoutineState.h"
 
 #include <QJsonArray>

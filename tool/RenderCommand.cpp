@@ -1,8 +1,8 @@
 // velmora-tool render: a routine played offline as PLAY would, until COMPLETE, to a WAV file
 // and, with --events, one JSON line per NEXT_NOTE, PLAY_NOTE, PROGRESS and COMPLETE.
 #include "RoutineCommandLine.h"
-#include "controller/PlayerControllerSession.h"
-#include "controller/routine/SequenceBuilder.h"
+#include "session/PlayerControllerSession.h"
+#include "routine/SequenceBuilder.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "synth/OfflineRenderer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/PlayerControllerSession.h"
+#include "session/PlayerControllerSession.h"
 
 #include <QApplication>
 #include <QString>

@@ -4,8 +4,8 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
-#include "platform/Stage.h"
-#include "platform/StageView.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StageView.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "view/FingerboardView.h"
 

@@ -1,8 +1,8 @@
 #include "events/AppEvent.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/EventBus.h"
 #include "platform/Tweens.h"
-#include "platform/testing/VirtualClock.h"
+#include "platform/VirtualClock.h"
 #include "util/Xor.h"
 
 #include <benchmark/benchmark.h>

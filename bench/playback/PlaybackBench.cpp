@@ -1,5 +1,5 @@
 // Reading, fingering and sequencing of long routines, as on ROUTINE_LOADED.
-#include "controller/routine/RoutineProcessor.h"
+#include "routine/RoutineProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <sstream>

@@ -3,10 +3,10 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "view/ScoreView.h"
-#include "view/score/ScoreEngraver.h"
+#include "engraving/ScoreEngraver.h"
 
 #include <QApplication>
 

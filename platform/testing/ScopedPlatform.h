@@ -2,9 +2,9 @@
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/testing/FakeDevice.h"
+#include "platform/HeadlessDevice.h"
 #include "platform/testing/FakeHttp.h"
-#include "platform/testing/VirtualClock.h"
+#include "platform/VirtualClock.h"
 
 #include <QTemporaryDir>
 
@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-// Installs test doubles for its lifetime: a VirtualClock, a FakeHttp, a FakeDevice and Files
+// Installs test doubles for its lifetime: a VirtualClock, a FakeHttp, a HeadlessDevice and Files
 // rooted in a fresh temporary folder (removed afterwards). Uninstalls them when it ends; only
 // one may exist at a time.
 class ScopedPlatform {
@@ -24,7 +24,7 @@ public:
 
     VirtualClock clock;
     FakeHttp http{clock};
-    FakeDevice device;
+    HeadlessDevice device;
     QTemporaryDir storage;
     std::unique_ptr<Files> files;
 

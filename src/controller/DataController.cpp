@@ -7,7 +7,7 @@
 #include "model/RoutineState.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/EventStage.h"
 #include "util/StringUtil.h"
 
 #include <QDateTime>
@@ -67,7 +67,7 @@ void DataController::setPointerInput(bool enabled) {
 
 // --- start and loading chain ---
 
-void DataController::init(Stage* stage) {
+void DataController::init(EventStage* stage) {
     _stage = stage;
     Files& files = Platform::files();
     if (!files.isFolder(_dataFolder)) {

@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-class Stage;
+class EventStage;
 
 // The content store, one per run: owns the data folder, merges the lesson files into one
 // lesson tree, answers path queries into it, moves the current routine within its lesson,
@@ -43,7 +43,7 @@ public:
     ~DataController() override;
 
     // Starts the content loading sequence; events go to stage.
-    void init(Stage* stage);
+    void init(EventStage* stage);
 
     // The element the path leads to in the merged tree, or a null node.
     pugi::xml_node getContentNode(const ContentPath& path) const;
@@ -109,7 +109,7 @@ private:
     void setPointerInput(bool enabled);
     QString systemBase() const;
 
-    QPointer<Stage> _stage;
+    QPointer<EventStage> _stage;
     QString _dataFolder = DATA_FOLDER;
     std::shared_ptr<pugi::xml_document> _contentXML;
     std::shared_ptr<pugi::xml_document> _customXML;

@@ -2,14 +2,14 @@
 
 #include "controller/PlayerControllerStore.h"
 #include "controller/PlayerControllerSynth.h"
-#include "controller/routine/PlaybackConfig.h"
-#include "controller/routine/RoutineProcessor.h"
-#include "controller/routine/SequenceBuilder.h"
+#include "routine/PlaybackConfig.h"
+#include "routine/RoutineProcessor.h"
+#include "routine/SequenceBuilder.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/Http.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 
 namespace velmora {
 

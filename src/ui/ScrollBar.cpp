@@ -1,7 +1,7 @@
 #include "ui/ScrollBar.h"
 
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "ui/ClipLayer.h"
 #include "ui/UiConfig.h"
 

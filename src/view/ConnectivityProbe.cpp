@@ -4,7 +4,7 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "view/ServerLinkTunables.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "view/ControlBarButton.h"
 #include "view/ControlBarTunables.h"
 #include "view/PopupMenu.h"

@@ -2,7 +2,7 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "view/ControlBar.h"
 #include "view/ControlBarButton.h"
 #include "view/ControlBarTunables.h"

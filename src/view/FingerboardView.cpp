@@ -24,7 +24,7 @@
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "ui/ClipLayer.h"
 #include "util/MyMath.h"
 #include "view/fingerboard/BoardString.h"

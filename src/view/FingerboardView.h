@@ -2,7 +2,7 @@
 
 #include "model/RoutineNote.h"
 #include "model/ScoreEntry.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 #include <QHash>
 #include <QList>

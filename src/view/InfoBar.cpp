@@ -17,7 +17,7 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "ui/Label.h"
 #include "ui/RoundedBox.h"
 #include "util/StringUtil.h"

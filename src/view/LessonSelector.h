@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 #include "view/ControlBarPanels.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "view/ControlBar.h"
 #include "view/FingerboardView.h"
 #include "view/InfoBar.h"

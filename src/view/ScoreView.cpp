@@ -8,10 +8,10 @@
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "ui/ClipLayer.h"
-#include "view/score/ScoreConfig.h"
-#include "view/score/ScoreEngraver.h"
+#include "engraving/ScoreConfig.h"
+#include "engraving/ScoreEngraver.h"
 #include "view/score/ScoreSceneBuilder.h"
 #include "view/score/ScoreSymbolItem.h"
 

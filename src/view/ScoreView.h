@@ -3,8 +3,8 @@
 #include "model/RoutineNote.h"
 #include "model/ScoreEntry.h"
 #include "platform/Clock.h"
-#include "platform/DisplayObject.h"
-#include "view/score/EngraveContext.h"
+#include "platform/display/DisplayObject.h"
+#include "engraving/EngraveContext.h"
 #include "view/score/ScoreItemMap.h"
 
 #include <QList>

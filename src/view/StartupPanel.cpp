@@ -10,7 +10,7 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 #include "util/Xor.h"
 #include "view/ServerLinkTunables.h"
 

@@ -56,10 +56,6 @@ TEST(AudioPump, FloatFormatCopiesMonoToEveryChannel) {
 }
 
 TEST(LiveOutput, PlaysInRealTimeWithOrWithoutADevice) {
-    int argc = 1;
-    char name[] = "synth_qt_tests";
-    char* argv[] = {name};
-    QCoreApplication app(argc, argv);
     Synthesizer synth(SynthSettings{""});
     LiveOutput output(synth);
     output.start();
@@ -72,7 +68,7 @@ TEST(LiveOutput, PlaysInRealTimeWithOrWithoutADevice) {
     clock.start();
     qint64 first = -1, second = -1;
     while (clock.elapsed() < 2000 && second < 0) {
-        app.processEvents(QEventLoop::AllEvents, 2);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         if (triggers >= 1 && first < 0)
             first = clock.elapsed();
         if (triggers >= 2)
@@ -82,5 +78,6 @@ TEST(LiveOutput, PlaysInRealTimeWithOrWithoutADevice) {
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
     // the second is heard 60 ms of audio after the first: real time, not as fast as possible
-    EXPECT_GE(second, 50);
+    // (a few milliseconds of polling either way)
+    EXPECT_GE(second - first, 50);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/fretBoard/BoardStyle.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 #include <array>
 

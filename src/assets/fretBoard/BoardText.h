@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/fretBoard/Tintable.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 #include <QColor>
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "assets/fretBoard/Glow.h"
 #include "assets/fretBoard/Tintable.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "assets/score/EasyTab.h"
 
 #include "assets/score/ScoreButtonColors.h"
-#include "assets/score/ScoreFont.h"
+#include "engraving/ScoreFont.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "view/score/ScoreSceneBuilder.h"
 
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 #include "view/score/ScoreSymbolItem.h"
 #include "view/score/StrokeItem.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "view/score/ScoreItemMap.h"
-#include "view/score/ScorePrimitives.h"
+#include "engraving/ScorePrimitives.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "view/score/ScoreSymbolItem.h"
 
-#include "assets/score/ScoreArtConfig.h"
-#include "assets/score/ScoreSymbols.h"
+#include "engraving/ScoreArtConfig.h"
+#include "engraving/ScoreSymbols.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assets/score/ScoreSymbol.h"
-#include "platform/DisplayObject.h"
+#include "engraving/ScoreSymbol.h"
+#include "platform/display/DisplayObject.h"
 
 #include <QPainterPath>
 

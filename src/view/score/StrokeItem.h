@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/score/ScorePrimitives.h"
+#include "engraving/ScorePrimitives.h"
 
 #include <QGraphicsItem>
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/ScoreEntry.h"
+#include "engraving/FingerLabels.h"
+#include "engraving/ScorePrimitives.h"
+
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+namespace velmora::score {
+
+// What the engraving reads from the shared state, gathered once per pass.
+struct EngraveOptions {
+    bool easy = false; // label the easy fingering
+    int stringsNo = 0;
+    int stringOffset = 1;
+    bool softwareFingers = false;
+    QString variant = QStringLiteral("violin");
+};
+
+// Stem facts that carry over from note to note and from one engraving to the next.
+struct StemMemory {
+    int direction = 0; // +1 up, -1 down, 0 before the first stem
+    double length = 0; // of the most recent note with a stem
+};
+
+struct OpenTie {
+    QPointF start;
+    int sign = 0;
+    std::optional<int> chord; // none outside chords
+};
+
+// The state of one engraving pass: the layout being built and the per-routine memories.
+struct EngraveContext {
+    EngraveOptions options;
+    StemMemory& stem;
+    ScoreLayout& layout;
+    FingerLabels labels;
+
+    double offsetY = 0;               // set by the most recent clef
+    std::map<int, int> steams;        // stem value d by note x
+    std::map<QString, QPointF> beams; // open beam starts by number
+    std::map<QString, OpenTie> ties;  // open ties by pitch name (step + octave)
+
+    EngraveContext(EngraveOptions opts, StemMemory& memory, ScoreLayout& out)
+        : options(std::move(opts)), stem(memory), layout(out),
+          labels(options.variant, options.softwareFingers) {}
+};
+
+// getNoteY: 4 x (7 x (octave - 1) + index of the step in C D E F G A B).
+double noteY(const QString& step, int octave);
+
+// The engraving rules, one per element name, and the closing steps.
+void engraveClef(EngraveContext& ctx, const ScoreEntry& entry, int index);
+void engraveTime(EngraveContext& ctx, const ScoreEntry& entry, int index);
+void engraveMeasure(EngraveContext& ctx, const ScoreEntry& entry, int index);
+void engraveRest(EngraveContext& ctx, const ScoreEntry& entry, int index);
+void engraveNote(EngraveContext& ctx, const ScoreEntry& entry, int index);
+// The number of every beamed tuplet group, over the beam (stems up) or under it (stems
+// down); run once the notes are laid out.
+void engraveTuplets(EngraveContext& ctx, const QList<ScoreEntry>& entries);
+void stackStaves(EngraveContext& ctx);
+void drawClosingBar(EngraveContext& ctx);
+
+// Steps of a pitched note, in the head's coordinates where they draw into it.
+void addLedgerLines(Glyph& head, double y);
+// Returns whether a stem was drawn (and so whether the head's drawing has lines).
+bool addStem(EngraveContext& ctx, Glyph& head, pugi::xml_node note, double y);
+void addBeams(EngraveContext& ctx, pugi::xml_node note, double x, double y);
+// Returns true when the note closed a tie (it then shows no tablature label).
+bool applyTies(EngraveContext& ctx, pugi::xml_node note, double x, double y);
+// Dots right of a head or rest, dy below the standard place.
+void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy = 0);
+
+// Tablature label and position label of a note at x for fret f on string s.
+Glyph tabLabel(const EngraveContext& ctx, int index, double x, int fret, int string);
+std::optional<Glyph> positionLabel(const EngraveContext& ctx, int index, double x, int fret,
+                                   int string);
+double labelY(const EngraveOptions& options, int string);
+
+} // namespace velmora::score

@@ -1,0 +1,110 @@
+#include "engraving/EngraveContext.h"
+#include "engraving/ScoreConfig.h"
+
+namespace velmora::score {
+
+using namespace score_config;
+
+namespace {
+
+int countChildren(pugi::xml_node node, const char* name) {
+    int n = 0;
+    for (pugi::xml_node child = node.child(name); child; child = child.next_sibling(name))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+void engraveNote(EngraveContext& ctx, const ScoreEntry& entry, int index) {
+    const pugi::xml_node note = entry.xml;
+    if (countChildren(note, "rest") == 1) {
+        engraveRest(ctx, entry, index);
+        return;
+    }
+    const double x = note.attribute("x").as_int(0);
+    const bool easy = ctx.options.easy;
+    const int fret = note.attribute(easy ? "easyFret" : "fret").as_int(-1);
+    const int string = note.attribute(easy ? "easyString" : "string").as_int(-1);
+
+    const pugi::xml_node pitch = note.child("pitch");
+    const QString step = QString::fromUtf8(pitch.child_value("step"));
+    const int octave = QString::fromUtf8(pitch.child_value("octave")).toInt();
+    const double y = ctx.offsetY - noteY(step, octave);
+
+    Glyph head;
+    head.entry = index;
+    const std::string type = note.child_value("type");
+    head.symbol = type == "whole"  ? ScoreSymbol::WholeNote
+                  : type == "half" ? ScoreSymbol::HalfNote
+                                   : ScoreSymbol::Note;
+    head.pos = QPointF(x, y);
+    addLedgerLines(head, y);
+    const bool stem = countChildren(note, "stem") == 1 && addStem(ctx, head, note, y);
+    addBeams(ctx, note, x, y);
+    const bool closesTie = applyTies(ctx, note, x, y);
+    addDots(head, note, stem || !head.strokes.empty());
+
+    ctx.layout.notation.add(std::move(head));
+    if (!closesTie)
+        ctx.layout.tablature.add(tabLabel(ctx, index, x, fret, string));
+    if (ctx.options.softwareFingers) {
+        if (std::optional<Glyph> position = positionLabel(ctx, index, x, fret, string))
+            ctx.layout.tablature.add(std::move(*position));
+    }
+}
+
+void addLedgerLines(Glyph& head, double y) {
+    auto ledger = [&head, y](double h) {
+        Stroke line;
+        line.from = QPointF(-kLedgerHalf, h - y);
+        line.to = QPointF(kLedgerHalf, h - y);
+        line.colour = kInkColor;
+        head.strokes.push_back(line);
+    };
+    if (y >= kStaffHeight + kLineGap) {
+        for (double h = kStaffHeight + kLineGap; h <= y; h += kLineGap)
+            ledger(h);
+    } else if (y <= -kLineGap) {
+        for (double h = -kLineGap; h >= y; h -= kLineGap)
+            ledger(h);
+    }
+}
+
+void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy) {
+    const int count = countChildren(note, "dot");
+    for (int k = 0; k < count; ++k)
+        glyph.dots.push_back(
+            {QPointF(kDotX + kDotStep * k, kDotY + dy), kDotRadius, kDotColor, outlined});
+}
+
+double labelY(const EngraveOptions& options, int string) {
+    return kLineGap * std::abs(string - options.stringOffset);
+}
+
+Glyph tabLabel(const EngraveContext& ctx, int index, double x, int fret, int string) {
+    Glyph label;
+    label.symbol = ScoreSymbol::TabNote;
+    label.name = QStringLiteral("note") + QString::number(index);
+    label.entry = index;
+    label.text = ctx.labels.fretToFinger(QString::number(fret));
+    label.pos = QPointF(x, labelY(ctx.options, string));
+    return label;
+}
+
+std::optional<Glyph> positionLabel(const EngraveContext& ctx, int index, double x, int fret,
+                                   int string) {
+    const QString text = ctx.labels.fretToPosition(QString::number(fret));
+    if (text.isEmpty())
+        return std::nullopt;
+    Glyph label;
+    label.symbol = ScoreSymbol::TabNote;
+    label.name = QStringLiteral("position") + QString::number(index);
+    label.entry = index;
+    label.text = text;
+    label.scale = kPositionLabelScale;
+    label.pos = QPointF(x + kPositionLabelDx, labelY(ctx.options, string) + kPositionLabelDy);
+    return label;
+}
+
+} // namespace velmora::score

@@ -1,0 +1,29 @@
+#include "engraving/ScoreEngraver.h"
+
+#include <cstring>
+
+namespace velmora::score {
+
+ScoreLayout ScoreEngraver::engrave(const QList<ScoreEntry>& entries, StemMemory& stem) const {
+    ScoreLayout layout;
+    layout.stringsNo = _options.stringsNo;
+    EngraveContext ctx(_options, stem, layout);
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const ScoreEntry& entry = entries[i];
+        const char* name = entry.xml.name();
+        if (std::strcmp(name, "clef") == 0)
+            engraveClef(ctx, entry, i);
+        else if (std::strcmp(name, "time") == 0)
+            engraveTime(ctx, entry, i);
+        else if (std::strcmp(name, "measure") == 0)
+            engraveMeasure(ctx, entry, i);
+        else if (std::strcmp(name, "note") == 0)
+            engraveNote(ctx, entry, i);
+    }
+    engraveTuplets(ctx, entries);
+    stackStaves(ctx);
+    drawClosingBar(ctx);
+    return layout;
+}
+
+} // namespace velmora::score

@@ -1,0 +1,85 @@
+// The lesson screen on the real player and content store (the sample pack, headless): the
+// information bar's texts and the fingerboard's notes come from the loaded routine.
+#include "assets/fretBoard/Note.h"
+#include "assets/fretBoard/NoteBck.h"
+#include "session/PlayerControllerSession.h"
+#include "events/AppEvent.h"
+#include "model/AppSettings.h"
+#include "model/RoutineState.h"
+#include "ui/Label.h"
+#include "util/StringUtil.h"
+#include "view/FingerboardView.h"
+#include "view/InfoBar.h"
+#include "view/MainScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class LessonScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppSettings::reset();
+        RoutineState::reset();
+        QString error;
+        session = PlayerControllerSession::open(QStringLiteral(VELMORA_SAMPLE_DATA), &error);
+        ASSERT_TRUE(session) << error.toStdString();
+        session->stage().setSize(1280, 800);
+        AppSettings::lesson = 2; // "Scales", its first routine
+        screen = session->stage().addChild(new MainScreen);
+        ASSERT_TRUE(session->load(2, 0, false, &error)) << error.toStdString();
+    }
+    void TearDown() override {
+        session.reset();
+        AppSettings::reset();
+        RoutineState::reset();
+    }
+
+    std::unique_ptr<PlayerControllerSession> session;
+    MainScreen* screen = nullptr;
+};
+
+TEST_F(LessonScreen, ShowsTheRoutinesNamesTempoLengthAndNotes) {
+    InfoBar* bar = screen->infoBar();
+    EXPECT_EQ(bar->title()->text(), QStringLiteral("Scales  |  G Major Scale, One Octave"));
+    EXPECT_EQ(bar->bpmValue()->text(), QString::number(RoutineState::bpm));
+    EXPECT_GT(RoutineState::duration, 0);
+    EXPECT_EQ(bar->timeValue()->text(), StringUtil::timeString(RoutineState::duration));
+
+    FingerboardView* fb = screen->fingerboard();
+    EXPECT_EQ(fb->shownFrets(), 8); // the routine's fretlimit in the lesson tree
+    int shown = 0;
+    for (const ScoreEntry& entry : RoutineState::scoreXML) {
+        if (std::string_view(entry.xml.name()) != "note" || entry.xml.child("rest"))
+            continue;
+        const int f = entry.xml.attribute("fret").as_int(-1);
+        const int s = entry.xml.attribute("string").as_int(-1);
+        ASSERT_NE(f, -1);
+        Note* marker = fb->marker(s, f);
+        ASSERT_NE(marker, nullptr) << s << " " << f;
+        EXPECT_TRUE(marker->isVisible());
+        EXPECT_DOUBLE_EQ(marker->opacity(), 1);
+        ++shown;
+    }
+    EXPECT_GT(shown, 0);
+}
+
+TEST_F(LessonScreen, PlaybackLightsTheSoundingNote) {
+    ASSERT_FALSE(session->player().notes().empty());
+    RoutineNote first;
+    for (const RoutineNote& n : session->player().notes()) {
+        if (!n.isRest() && n.fret >= 0) {
+            first = n;
+            break;
+        }
+    }
+    session->stage().dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, EventData(first)));
+    Note* marker = screen->fingerboard()->marker(first.string, first.fret);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->bck()->tint(), QColor(Qt::white));
+    EXPECT_TRUE(marker->bck()->glow());
+}
+
+} // namespace
+} // namespace velmora

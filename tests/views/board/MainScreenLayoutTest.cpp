@@ -1,0 +1,88 @@
+// The lesson screen's children and layout on every resize.
+#include "controller/DataController.h"
+#include "events/AppEvent.h"
+#include "model/AppSettings.h"
+#include "model/RoutineState.h"
+#include "platform/display/Stage.h"
+#include "platform/testing/ScopedPlatform.h"
+#include "view/FingerboardView.h"
+#include "view/InfoBar.h"
+#include "view/MainScreen.h"
+#include "view/ScoreView.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class MainScreenLayout : public ::testing::Test {
+protected:
+    MainScreenLayout() {
+        AppSettings::reset();
+        RoutineState::reset();
+        DataController::destroyInstance();
+        stage.setSize(1280, 800);
+        stage.addEventListener(this, AppEvent::LESSON, [this](const Event&) { ++lessons; });
+        screen = stage.addChild(new MainScreen);
+    }
+    ~MainScreenLayout() override {
+        stage.removeEventListeners(this);
+        DataController::destroyInstance();
+        AppSettings::reset();
+    }
+
+    // The fingerboard's on-screen rectangle.
+    QRectF fingerboardRect() const {
+        FingerboardView* fb = screen->fingerboard();
+        return fb->mapRectToScene(QRectF(0, 0, fb->maskWidth(), fb->maskHeight()));
+    }
+    void expectLaidOut(int w, int h) {
+        const QRectF rect = fingerboardRect();
+        EXPECT_NEAR(rect.left(), 20, 1e-9);
+        EXPECT_NEAR(rect.width(), w - 40, 1e-9);
+        EXPECT_NEAR(rect.bottom(), h - 95, 1e-9);
+        const QList<double> pos = AppSettings::fretBoardPosition;
+        ASSERT_EQ(pos.size(), 4);
+        EXPECT_NEAR(pos[0], rect.top(), 1e-9);
+        EXPECT_NEAR(pos[1], rect.width(), 1e-9);
+        EXPECT_NEAR(pos[2], rect.height(), 1e-9);
+        EXPECT_NEAR(pos[3], (w - 40.0) / screen->fingerboard()->maskWidth(), 1e-12);
+        // The score's background ends 86 px above the fingerboard.
+        EXPECT_EQ(screen->scoreView()->boundingRect().height(), int(rect.top() - 86));
+        // Black behind everything.
+        EXPECT_EQ(screen->boundingRect(), QRectF(0, 0, w, h));
+    }
+
+    ScopedPlatform platform;
+    Stage stage;
+    MainScreen* screen = nullptr;
+    int lessons = 0;
+};
+
+TEST_F(MainScreenLayout, BuildsItsChildrenInOrderAndAsksForTheRoutine) {
+    const QList<QGraphicsItem*> kids = screen->children();
+    ASSERT_NE(screen->infoBar(), nullptr);
+    EXPECT_EQ(kids.first(), screen->infoBar());
+    EXPECT_LT(kids.indexOf(screen->infoBar()), kids.indexOf(screen->scoreView()));
+    EXPECT_LT(kids.indexOf(screen->scoreView()), kids.indexOf(screen->fingerboard()));
+    EXPECT_EQ(lessons, 1);
+    expectLaidOut(1280, 800);
+}
+
+TEST_F(MainScreenLayout, EveryResizeLaysTheScreenOutAgain) {
+    const std::pair<int, int> sizes[] = {{1600, 1000}, {2560, 1600}, {1024, 768}, {800, 1280}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(w).arg(h).toStdString());
+        stage.setSize(w, h);
+        expectLaidOut(w, h);
+    }
+}
+
+TEST_F(MainScreenLayout, ALessonLaysTheScreenOutForTheNewRoutine) {
+    stage.setSize(1500, 900);
+    stage.dispatchEvent(AppEvent(AppEvent::LESSON));
+    expectLaidOut(1500, 900);
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,254 @@
+// The app in this process against the real velmora-host on a loopback port: start-up, a click
+// on Play/Stop, the routine played to its end on the null output, the next routine playing,
+// the practice logs the host received and the tempo override a Faster click leaves.
+#include "VelmoraViolin.h"
+#include "controller/DataController.h"
+#include "controller/LessonTree.h"
+#include "controller/PlayerController.h"
+#include "controller/PlayerControllerStore.h"
+#include "controller/PlayerControllerSynth.h"
+#include "events/AppEvent.h"
+#include "model/AppSettings.h"
+#include "model/RoutineState.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/QtHttp.h"
+#include "platform/display/Stage.h"
+#include "platform/HeadlessDevice.h"
+#include "platform/VirtualClock.h"
+#include "view/ControlBar.h"
+#include "view/ControlBarButton.h"
+#include "view/MainScreen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsSceneMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velmora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kHostProgram = QStringLiteral(VELMORA_HOST_PROGRAM);
+const QString kSourceDir = QStringLiteral(VELMORA_SOURCE_DIR);
+const QString kPracticeLog = QStringLiteral("/variant_system_v2/software_log_routine.php");
+
+// velmora-host on a free loopback port with a temporary data folder and the repo's content;
+// its access log (stderr) is kept.
+class Host {
+public:
+    Host() {
+        _process.setWorkingDirectory(kSourceDir);
+        _process.start(kHostProgram, {"--port", "0", "--data", _data.path(), "--content",
+                                      kSourceDir + "/content"});
+        if (!_process.waitForStarted(5000))
+            return;
+        while (!_process.canReadLine() && _process.waitForReadyRead(5000)) {
+        }
+        _port = _process.readLine().trimmed().toInt();
+    }
+    ~Host() {
+        _process.terminate();
+        if (!_process.waitForFinished(5000))
+            _process.kill();
+    }
+    int port() const { return _port; }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(_port); }
+    // The request targets of the access log so far whose path is path.
+    QStringList requests(const QString& path) {
+        _log += QString::fromUtf8(_process.readAllStandardError());
+        QStringList targets;
+        for (const QString& line : _log.split('\n', Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(' ');
+            if (parts.size() >= 4 && parts[2].startsWith(path))
+                targets.append(parts[2]);
+        }
+        return targets;
+    }
+
+private:
+    QTemporaryDir _data;
+    QProcess _process;
+    QString _log;
+    int _port = 0;
+};
+
+class PlayThrough : public ::testing::Test {
+protected:
+    PlayThrough() {
+        AppSettings::reset();
+        RoutineState::reset();
+        DataController::destroyInstance();
+        files = std::make_unique<Files>(storage.path(), clock);
+        Platform::install({&clock, &http, files.get(), &device});
+        stage = std::make_unique<Stage>();
+        stage->setSize(1280, 800);
+        for (const QString& type : {AppEvent::LESSON, AppEvent::ADD_TO_SCORE, AppEvent::PLAY,
+                                    AppEvent::STOP, AppEvent::COMPLETE, AppEvent::PROGRESS}) {
+            stage->addEventListener(this, type, [this](const Event& e) { sent.append(e.type()); });
+        }
+    }
+    ~PlayThrough() override {
+        stage.reset();
+        synth.reset();
+        DataController::destroyInstance();
+        Platform::uninstall();
+        AppSettings::reset();
+        RoutineState::reset();
+    }
+
+    // Starts the app against the host, its player on the clock-driven null output.
+    void startApp(const QString& host) {
+        AppSettings::systemUrl = host;
+        AppSettings::systemUrlBackup = host;
+        AppSettings::websiteUrl = host;
+        AppSettings::websiteUrlBackup = host;
+        root = stage->addChild(new VelmoraViolin([this]() -> DisplayObject* {
+            synth = std::make_unique<PlayerControllerSynth>();
+            synth->startClockOutput(10ms);
+            return new PlayerController(content, *synth);
+        }));
+    }
+    // Moves the virtual clock on, 10 ms at a time, until done() holds; false when it did not
+    // within the virtual time or 20 s of wall time. While the network is involved, each step
+    // also waits for Qt's events for up to a millisecond, so that answers of the host arrive.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                   bool network = true) {
+        QElapsedTimer wall;
+        wall.start();
+        for (std::int64_t end = clock.now() + limit.count(); clock.now() < end;) {
+            if (done())
+                return true;
+            if (network) {
+                QTimer::singleShot(1, [] {});
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            QCoreApplication::processEvents();
+            clock.advance(10ms);
+            if (wall.elapsed() > 20000)
+                return false;
+        }
+        return done();
+    }
+    void click(const QGraphicsItem* item) {
+        const QPointF at = item->sceneBoundingRect().center();
+        for (QEvent::Type type :
+             {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
+            QGraphicsSceneMouseEvent event(type);
+            event.setScenePos(at);
+            event.setButton(Qt::LeftButton);
+            event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton
+                                                                     : Qt::NoButton);
+            QApplication::sendEvent(stage->scene(), &event);
+        }
+    }
+    int count(const QString& type) const { return int(sent.count(type)); }
+    ControlBar* bar() const {
+        return root && root->mainScreen() ? root->mainScreen()->controlBar() : nullptr;
+    }
+
+    // First, so that it stops last, after the app has closed its connections.
+    Host host;
+    QTemporaryDir storage;
+    VirtualClock clock;
+    QtHttp http;
+    HeadlessDevice device;
+    std::unique_ptr<Files> files;
+    PlayerControllerStore content;
+    std::unique_ptr<PlayerControllerSynth> synth;
+    std::unique_ptr<Stage> stage;
+    VelmoraViolin* root = nullptr;
+    QStringList sent;
+};
+
+TEST_F(PlayThrough, PlayStopPlaysTheLessonOnAndLogsEveryPlay) {
+    ASSERT_GT(host.port(), 0) << "velmora-host did not start";
+    startApp(host.address());
+    ASSERT_TRUE(pumpUntil([this] { return count(AppEvent::ADD_TO_SCORE) == 1; }, 60s))
+        << "the first routine was not shown";
+    ASSERT_TRUE(bar());
+    ASSERT_TRUE(bar()->playStopTakesClicks());
+    EXPECT_EQ(AppSettings::lesson, 0);
+    EXPECT_EQ(AppSettings::routine, 0);
+    const DataController& store = DataController::getInstance();
+    auto routineAttr = [&](int routine, const char* name) {
+        return store.getContentValue({0, routine}, QString::fromLatin1(name)).value_or(QString());
+    };
+
+    // Play/Stop plays routine 0 to its end; the next one loads and plays by itself.
+    click(bar()->playStopButton());
+    EXPECT_EQ(count(AppEvent::PLAY), 1);
+    EXPECT_EQ(bar()->navigator(), nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return count(AppEvent::COMPLETE) == 1; }, 120s, false))
+        << "the first routine did not play to its end";
+    EXPECT_GT(count(AppEvent::PROGRESS), 0);
+    EXPECT_EQ(AppSettings::routine, 1);
+    ASSERT_TRUE(
+        pumpUntil([this] { return count(AppEvent::PLAY) == 2 && count(AppEvent::PROGRESS) > 0; },
+                  10s, false));
+    EXPECT_EQ(count(AppEvent::ADD_TO_SCORE), 2);
+    const int progress = count(AppEvent::PROGRESS);
+    ASSERT_TRUE(pumpUntil([&] { return count(AppEvent::PROGRESS) > progress + 8; }, 5s, false))
+        << "the second routine does not play";
+    EXPECT_EQ(bar()->playStopButton()->state(), QStringLiteral("down"));
+
+    // One practice log per play, with the keys in their order.
+    QStringList logs;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            logs = host.requests(kPracticeLog);
+            return logs.size() >= 2;
+        },
+        5s));
+    ASSERT_EQ(logs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QUrlQuery query(QUrl(QStringLiteral("http://host") + logs[i]).query());
+        QStringList keys;
+        for (const auto& item : query.queryItems()) {
+            if (!item.first.isEmpty()) // the query begins with "&"
+                keys.append(item.first);
+        }
+        EXPECT_EQ(keys.join(','), QStringLiteral("software_variant,routine_description,"
+                                                 "routine_id,routine_category,routine_time"));
+        auto value = [&](const char* key) {
+            return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+        };
+        EXPECT_EQ(value("software_variant"), QStringLiteral("violin"));
+        EXPECT_EQ(value("routine_id"), routineAttr(i, "id"));
+        EXPECT_EQ(value("routine_description"), routineAttr(i, "name"));
+        EXPECT_EQ(value("routine_time"), routineAttr(i, "runtime"));
+        EXPECT_EQ(value("routine_category"),
+                  store.getContentValue({0}, QStringLiteral("name")).value_or(QString()));
+    }
+
+    // A Faster click during playback: the tempo goes up by one and custom.xml keeps it.
+    const double bpm = RoutineState::bpm;
+    click(bar()->fasterButton());
+    EXPECT_EQ(RoutineState::bpm, bpm + 1);
+    clock.advance(1s);
+    auto custom =
+        LessonTree::parse(files->readText(QStringLiteral("data/custom.xml")).valueOr(QString()));
+    ASSERT_TRUE(custom);
+    QStringList overrides;
+    for (pugi::xml_node r : LessonTree::customRoutines(*custom.value()).children())
+        overrides.append(
+            QStringLiteral("%1=%2").arg(r.attribute("id").value(), r.attribute("bpm").value()));
+    EXPECT_EQ(overrides, QStringList{routineAttr(1, "id") + "=" + QString::number(bpm + 1)});
+
+    click(bar()->playStopButton());
+    EXPECT_EQ(count(AppEvent::STOP), 1);
+    EXPECT_TRUE(bar()->navigator());
+}
+
+} // namespace
+} // namespace velmora::testing

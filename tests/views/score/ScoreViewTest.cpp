@@ -1,0 +1,491 @@
+// The score view on a stage, offscreen, on the virtual clock: frame, fitting, following
+// playback, arrows, dragging, zoom and the easy-fingering switch.
+#include "view/ScoreView.h"
+
+#include "EntryList.h"
+#include "assets/score/Arrow.h"
+#include "assets/score/EasyTab.h"
+#include "assets/score/ZoomIn.h"
+#include "assets/score/ZoomOut.h"
+#include "events/AppEvent.h"
+#include "model/AppSettings.h"
+#include "model/RoutineState.h"
+#include "platform/display/Stage.h"
+#include "platform/testing/ScopedPlatform.h"
+#include "view/score/ScoreSymbolItem.h"
+#include "view/score/StrokeItem.h"
+
+#include <QCoreApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EntryList;
+
+std::string routineXml(int notes, int spacing) {
+    std::string xml = "<e><clef startX='0' sign='G' line='2' octaveChange='' fifths='1'/>"
+                      "<time startX='32' beats='4' type='4' symbol=''/>";
+    for (int i = 0; i < notes; ++i) {
+        const int x = 100 + i * spacing;
+        // Odd notes have no easy fingering; the file's fingering is on string 2.
+        const std::string easy =
+            i % 2 ? "easyFret='-1' easyString='-1'" : "easyFret='2' easyString='1'";
+        xml += "<note startX='0' x='" + std::to_string(x) + "' fret='" + std::to_string(i % 5) +
+               "' string='2' " + easy +
+               "><pitch><step>A</step><octave>4</octave></pitch><type>quarter</type>"
+               "<stem default-y='-10'>down</stem></note>";
+        if (i % 4 == 3)
+            xml += "<measure startX='" + std::to_string(x + spacing / 2) + "'/>";
+    }
+    return xml + "</e>";
+}
+
+class ScoreViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppSettings::reset();
+        RoutineState::reset();
+        stage.setSize(1080, 700); // W = 1000
+        view = stage.addChild(new ScoreView());
+        for (const QString& type : {AppEvent::STOP, AppEvent::LESSON, AppEvent::EASY_SCORE})
+            stage.addEventListener(this, type, [this](const Event& e) { sent << e.type(); });
+    }
+    void TearDown() override {
+        stage.removeEventListeners(this);
+        AppSettings::reset();
+        RoutineState::reset();
+    }
+
+    // LESSON, the frame, then ADD_TO_SCORE, as the main screen and the player send them.
+    void show(const EntryList& list, bool easy = false, int height = 300) {
+        entries = &list;
+        RoutineState::scoreXML = list.entries();
+        RoutineState::stringsNo = 4;
+        RoutineState::stringOffset = 1;
+        RoutineState::easy = easy;
+        stage.dispatchEvent(AppEvent(AppEvent::LESSON));
+        view->drawBck(height);
+        stage.dispatchEvent(AppEvent(AppEvent::ADD_TO_SCORE));
+        sent.clear();
+    }
+    void playNote(int x) {
+        RoutineNote note;
+        note.x = x;
+        stage.dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, note));
+    }
+    // The holder at x 20 and scale 1, so that track x = view x - 20.
+    void unscaled() {
+        view->holder()->setScaleX(1);
+        view->holder()->setScaleY(1);
+        view->holder()->setX(20);
+    }
+    QStringList labelTexts() const {
+        QStringList out;
+        for (const auto& [index, label] : view->items().labels)
+            out << label->text();
+        return out;
+    }
+    QList<double> labelYs() const {
+        QList<double> out;
+        for (const auto& [index, label] : view->items().labels)
+            out << label->y();
+        return out;
+    }
+
+    ScopedPlatform platform;
+    Stage stage;
+    ScoreView* view = nullptr;
+    const EntryList* entries = nullptr;
+    QStringList sent;
+};
+
+TEST_F(ScoreViewTest, FrameAndClippingArea) {
+    EXPECT_EQ(view->pos(), QPointF(20, 76));
+    view->drawBck(400);
+    EXPECT_EQ(view->graphics().bounds(), QRectF(0, 0, 1040, 400));
+    EXPECT_EQ(view->mask()->pos(), QPointF(20, 20));
+    EXPECT_EQ(view->mask()->graphics().bounds(), QRectF(0, 0, 1000, 360));
+    EXPECT_EQ(view->holder()->x(), 20);
+}
+
+TEST_F(ScoreViewTest, ControlsAppearWithTheFirstEngraving) {
+    EXPECT_FALSE(view->zoomInButton()->isVisible());
+    EXPECT_FALSE(view->rightArrow()->isVisible());
+    view->drawStaffs(); // before the first LESSON: nothing
+    EXPECT_EQ(view->staff1(), nullptr);
+
+    const EntryList list(routineXml(8, 60).c_str());
+    show(list);
+    EXPECT_TRUE(view->zoomInButton()->isVisible());
+    EXPECT_TRUE(view->zoomOutButton()->isVisible());
+    EXPECT_TRUE(view->rightArrow()->isVisible());
+    EXPECT_TRUE(view->leftArrow()->isVisible());
+    EXPECT_FALSE(view->easyTab()->isVisible()); // no easy fingering
+    // Placement in the view, with mw 1000 and mh 260.
+    const double zoomWidth = view->zoomInButton()->width();
+    EXPECT_DOUBLE_EQ(zoomWidth, 30); // 60 px artwork at 0.5
+    EXPECT_EQ(view->zoomInButton()->pos(), QPointF(1000 - zoomWidth + 20, 12));
+    EXPECT_EQ(view->zoomOutButton()->pos(), QPointF(990 - zoomWidth - 12, 12));
+    EXPECT_EQ(view->rightArrow()->pos(), QPointF(990, 260));
+    EXPECT_EQ(view->leftArrow()->x(), view->leftArrow()->width() + 10);
+    EXPECT_EQ(view->leftArrow()->scaleX(), -0.6); // mirrored
+    EXPECT_EQ(view->rightArrow()->opacity(), 0.6);
+    // The controls are in front of the score.
+    EXPECT_EQ(view->childAt(view->numChildren() - 1), view->easyTab());
+}
+
+TEST_F(ScoreViewTest, FittingToTheClippingAreaAndZoom) {
+    const EntryList list(routineXml(8, 60).c_str());
+    AppSettings::scoreZoom = 1.0;
+    show(list);
+    DisplayObject* holder = view->holder();
+    const double scaledHeight = holder->childrenBoundingRect().height() * holder->scaleY();
+    EXPECT_NEAR(scaledHeight, 260, 1.0); // fills the clipping area at zoom 1
+    EXPECT_NEAR(holder->y(), 20, 1.0);
+    EXPECT_EQ(view->lines()->scaleX(), holder->scaleX());
+    EXPECT_EQ(view->lines()->y(), holder->y());
+    // Staff lines end at the clipping area's right edge, whatever the scale.
+    const double lineEnd = view->lines()->graphics().bounds().right() * view->lines()->scaleX();
+    EXPECT_NEAR(lineEnd, 1000, 1e-6);
+    // The tablature clef spans the four string lines.
+    DisplayObject* clef = view->staff2()->childByName(QStringLiteral("clef"));
+    ASSERT_NE(clef, nullptr);
+    EXPECT_NEAR(clef->boundingRect().height() * clef->scaleY(), 24, 1e-6);
+
+    AppSettings::scoreZoom = 0.5;
+    show(list);
+    const double half = holder->childrenBoundingRect().height() * holder->scaleY();
+    EXPECT_NEAR(half, 130, 1.0);
+    EXPECT_NEAR(holder->y() + half, 280, 1.0); // at the bottom of the clipping area
+}
+
+TEST_F(ScoreViewTest, ZoomStepsAndLimits) {
+    const EntryList list(routineXml(8, 60).c_str());
+    show(list);
+    EXPECT_EQ(AppSettings::scoreZoom, 0.9);
+    view->onZoomIn();
+    EXPECT_EQ(AppSettings::scoreZoom, 1.0); // exactly, not 0.9999...
+    EXPECT_EQ(sent, (QStringList{AppEvent::STOP, AppEvent::LESSON}));
+    platform.advance(300ms);
+    EXPECT_EQ(view->zoomInButton()->opacity(), 0.5);
+    EXPECT_EQ(view->zoomOutButton()->opacity(), 1.0);
+    sent.clear();
+    view->onZoomIn(); // at the limit: nothing at all
+    EXPECT_EQ(AppSettings::scoreZoom, 1.0);
+    EXPECT_TRUE(sent.isEmpty());
+
+    for (int i = 0; i < 10; ++i)
+        view->onZoomOut();
+    platform.advance(300ms);
+    EXPECT_EQ(AppSettings::scoreZoom, 0.3);
+    EXPECT_EQ(view->zoomOutButton()->opacity(), 0.5);
+    EXPECT_EQ(view->zoomInButton()->opacity(), 1.0);
+    EXPECT_EQ(sent.count(AppEvent::LESSON), 7); // 1.0 down to 0.3
+    sent.clear();
+    view->onZoomOut();
+    EXPECT_EQ(AppSettings::scoreZoom, 0.3);
+    EXPECT_TRUE(sent.isEmpty());
+    view->onZoomIn();
+    EXPECT_EQ(AppSettings::scoreZoom, 0.4);
+}
+
+TEST_F(ScoreViewTest, CursorMovesAndTakesTheProgressColour) {
+    const EntryList list(routineXml(8, 60).c_str());
+    show(list);
+    AppSettings::scrollType = 0; // no scrolling
+    playNote(160);
+    platform.advance(250ms);
+    EXPECT_EQ(view->progress()->x(), 160);
+    EXPECT_DOUBLE_EQ(view->progress()->opacity(), 0.7);
+    AppSettings::progressColor = QStringLiteral("0xFFFFFF");
+    playNote(220);
+    platform.advance(250ms);
+    EXPECT_EQ(view->progress()->x(), 220); // moves, unseen
+    EXPECT_EQ(view->progress()->opacity(), 0.0);
+}
+
+struct SlideCase {
+    int scrollType;
+    int track;
+    bool moves;
+    double target;
+};
+
+TEST_F(ScoreViewTest, SlideAndHoldThresholds) {
+    const EntryList list(routineXml(40, 60).c_str());
+    const std::vector<SlideCase> cases = {
+        {1, 631, true, 75 - 631},                     // seen at 651 > 650: the note goes to 75 px
+        {1, 630, false, 20},                          // seen at 650: nothing
+        {2, 314, true, std::trunc(1000.0 / 3 - 314)}, // seen at 334 > 333.3
+        {2, 313, false, 20},
+    };
+    for (const SlideCase& c : cases) {
+        show(list);
+        unscaled();
+        AppSettings::scrollType = c.scrollType;
+        playNote(c.track);
+        platform.advance(900ms);
+        EXPECT_EQ(view->holder()->x(), c.target) << c.scrollType << " " << c.track;
+        if (c.moves) {
+            EXPECT_EQ(view->swish(), int(c.target));
+        }
+    }
+}
+
+TEST_F(ScoreViewTest, SkipMannerDecidesOnThePreviousCursorPlace) {
+    const EntryList list(routineXml(40, 60).c_str());
+    show(list);
+    unscaled();
+    AppSettings::scrollType = 3;
+    playNote(950); // the cursor was at 0: no jump, though this note is past W - 100
+    EXPECT_EQ(view->holder()->x(), 20);
+    platform.advance(250ms);
+    playNote(980); // the cursor was at 950: jump at once
+    EXPECT_EQ(view->holder()->x(), 100 - 950);
+}
+
+TEST_F(ScoreViewTest, StopDuringAScrollShowsTheStart) {
+    const EntryList list(routineXml(40, 60).c_str());
+    show(list);
+    unscaled();
+    AppSettings::scrollType = 1;
+    playNote(900);
+    platform.advance(300ms);
+    EXPECT_LT(view->holder()->x(), 20);
+    stage.dispatchEvent(AppEvent(AppEvent::STOP));
+    EXPECT_EQ(view->holder()->x(), 20);
+    EXPECT_EQ(view->progress()->x(), 0);
+    platform.advance(1000ms);
+    EXPECT_EQ(view->holder()->x(), 20);
+    EXPECT_EQ(view->progress()->x(), 0);
+
+    playNote(900);
+    platform.advance(100ms);
+    stage.dispatchEvent(AppEvent(AppEvent::COMPLETE));
+    platform.advance(1000ms);
+    EXPECT_EQ(view->holder()->x(), 20);
+    EXPECT_EQ(view->progress()->x(), 0);
+}
+
+TEST_F(ScoreViewTest, ArrowsScrollWithinTheScore) {
+    const EntryList list(routineXml(60, 60).c_str());
+    show(list);
+    unscaled();
+    const double width = view->holderWidth();
+    ASSERT_GT(width, 1000 + 600);
+    const double end = 20 - (width - 1000);
+    // Hold the right arrow (view coordinates inside it).
+    const QPointF right = view->rightArrow()->pos() + QPointF(10, 10);
+    view->pointerDown(right);
+    EXPECT_TRUE(view->arrowHeld());
+    platform.advance(100ms);
+    ASSERT_TRUE(view->navPosition());
+    EXPECT_EQ(*view->navPosition(), 20 - 300);
+    platform.advance(10000ms);
+    EXPECT_EQ(view->holder()->x(), end); // never beyond the end
+    stage.dispatchEvent(Event(Stage::MOUSE_UP));
+    view->pointerUp(right);
+    EXPECT_FALSE(view->arrowHeld());
+
+    const QPointF left = view->leftArrow()->pos() + QPointF(-10, 10);
+    view->pointerDown(left);
+    platform.advance(10000ms);
+    EXPECT_LE(view->holder()->x(), 20);
+    stage.dispatchEvent(Event(Stage::MOUSE_UP));
+    view->pointerUp(left);
+    platform.advance(700ms);            // the last stride ends
+    EXPECT_EQ(view->holder()->x(), 20); // never beyond the start
+}
+
+TEST_F(ScoreViewTest, RightArrowDoesNothingOnANarrowScore) {
+    const EntryList list(routineXml(4, 60).c_str());
+    show(list);
+    ASSERT_LT(view->holderWidth(), 1000);
+    view->pointerDown(view->rightArrow()->pos() + QPointF(10, 10));
+    platform.advance(1000ms);
+    EXPECT_EQ(view->holder()->x(), 20);
+    EXPECT_FALSE(view->navPosition());
+    stage.dispatchEvent(Event(Stage::MOUSE_UP));
+}
+
+TEST_F(ScoreViewTest, DraggingIsBoundedAndEndsOnAReleaseOverTheView) {
+    const EntryList list(routineXml(60, 60).c_str());
+    show(list);
+    unscaled();
+    const double width = view->holderWidth();
+    view->pointerDown(QPointF(500, 100));
+    EXPECT_TRUE(view->isDragging());
+    auto moveTo = [&](double stageX) {
+        QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+        move.setScenePos(QPointF(stageX, 200));
+        QCoreApplication::sendEvent(stage.scene(), &move);
+    };
+    moveTo(view->mapToScene(QPointF(400, 100)).x());
+    EXPECT_EQ(view->holder()->x(), 20 - 100);
+    moveTo(view->mapToScene(QPointF(-100000, 100)).x());
+    EXPECT_EQ(view->holder()->x(), 20 - (width - 1000));
+    moveTo(view->mapToScene(QPointF(100000, 100)).x());
+    EXPECT_EQ(view->holder()->x(), 20);
+    view->pointerUp(QPointF(5000, 5000)); // released off the view: still dragging
+    EXPECT_TRUE(view->isDragging());
+    view->pointerUp(QPointF(500, 100));
+    EXPECT_FALSE(view->isDragging());
+
+    const EntryList narrow(routineXml(4, 60).c_str());
+    show(narrow);
+    view->pointerDown(QPointF(500, 100));
+    EXPECT_FALSE(view->isDragging()); // the score fits: nothing happens
+}
+
+TEST_F(ScoreViewTest, EasySwitchRelabelsAndReturns) {
+    const EntryList list(routineXml(4, 60).c_str());
+    show(list, true);
+    EXPECT_TRUE(view->easyTab()->isVisible());
+    EXPECT_EQ(view->easyTab()->bck()->opacity(), 1.0);
+    const QStringList easyTexts = labelTexts();
+    const QList<double> easyYs = labelYs();
+    EXPECT_EQ(easyTexts, (QStringList{"1", "^", "1", "^"})); // easy fret 2 is finger 1
+    EXPECT_EQ(easyYs, (QList<double>{0, 16, 0, 16}));
+
+    view->onEasyClick();
+    EXPECT_FALSE(RoutineState::easy);
+    EXPECT_EQ(view->easyTab()->bck()->opacity(), 0.8);
+    EXPECT_EQ(labelTexts(), (QStringList{"0", "L1", "1", "L2"}));
+    EXPECT_EQ(labelYs(), (QList<double>{8, 8, 8, 8}));
+    EXPECT_EQ(sent, QStringList{AppEvent::EASY_SCORE});
+
+    view->onEasyClick();
+    EXPECT_EQ(labelTexts(), easyTexts);
+    EXPECT_EQ(labelYs(), easyYs);
+    EXPECT_EQ(sent.count(AppEvent::EASY_SCORE), 2);
+}
+
+TEST_F(ScoreViewTest, EasySwitchRedrawsPositionLabels) {
+    AppSettings::softwareFingers = true;
+    const EntryList list(routineXml(4, 60).c_str());
+    show(list, true);
+    // Easy: fret 2 on notes 0 and 2 gives position "1"; -1 gives none.
+    EXPECT_EQ(view->items().positions.size(), 2u);
+    view->onEasyClick();
+    // File fingering: frets 0, 1, 2, 3; fret 0 has no position label.
+    ASSERT_EQ(view->items().positions.size(), 3u);
+    for (const auto& [index, position] : view->items().positions) {
+        const ScoreSymbolItem* label = view->items().labels.at(index);
+        EXPECT_EQ(position->pos(), label->pos() + QPointF(6, -5));
+        EXPECT_EQ(position->scaleX(), 0.55);
+    }
+}
+
+TEST_F(ScoreViewTest, EasyToggleVisibilityAroundPlayback) {
+    const EntryList list(routineXml(4, 60).c_str());
+    show(list, true);
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY));
+    EXPECT_FALSE(view->easyTab()->isVisible());
+    stage.dispatchEvent(AppEvent(AppEvent::STOP));
+    EXPECT_TRUE(view->easyTab()->isVisible());
+    view->onEasyClick(); // to the file's fingering
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY));
+    stage.dispatchEvent(AppEvent(AppEvent::COMPLETE));
+    EXPECT_FALSE(view->easyTab()->isVisible()); // stays hidden until the next load
+}
+
+TEST_F(ScoreViewTest, DefaultEasyStateOffSwitchesOnceAfterEngraving) {
+    AppSettings::defaultEasyState = false;
+    const EntryList list(routineXml(4, 60).c_str());
+    show(list, true);
+    EXPECT_TRUE(RoutineState::easy);
+    platform.advance(1ms);
+    EXPECT_FALSE(RoutineState::easy);
+    EXPECT_EQ(labelTexts(), (QStringList{"0", "L1", "1", "L2"}));
+    EXPECT_EQ(sent, QStringList{AppEvent::EASY_SCORE});
+    platform.advance(100ms);
+    EXPECT_FALSE(RoutineState::easy); // only once
+}
+
+TEST_F(ScoreViewTest, LessonEmptiesTheView) {
+    const EntryList list(routineXml(8, 60).c_str());
+    show(list);
+    ASSERT_GT(view->staff1()->numChildren(), 0);
+    stage.dispatchEvent(AppEvent(AppEvent::LESSON));
+    EXPECT_EQ(view->staff1()->numChildren(), 0);
+    EXPECT_EQ(view->staff2()->numChildren(), 0);
+    EXPECT_TRUE(view->lines()->graphics().isEmpty());
+    EXPECT_TRUE(view->progress()->graphics().isEmpty());
+    EXPECT_EQ(view->holder()->x(), 20);
+    EXPECT_TRUE(view->items().labels.empty());
+    // The notation staff comes before the tablature staff, both above the cursor.
+    EXPECT_EQ(view->holder()->childAt(0), view->progress());
+    EXPECT_EQ(view->holder()->childAt(1), view->staff1());
+    EXPECT_EQ(view->holder()->childAt(2), view->staff2());
+}
+
+TEST_F(ScoreViewTest, ClicksOnTheButtonsThroughTheScene) {
+    const EntryList list(routineXml(8, 60).c_str());
+    show(list);
+    auto click = [&](QPointF viewPos) {
+        const QPointF scenePos = view->mapToScene(viewPos);
+        for (QEvent::Type type :
+             {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
+            QGraphicsSceneMouseEvent event(type);
+            event.setScenePos(scenePos);
+            event.setButton(Qt::LeftButton);
+            event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton
+                                                                     : Qt::NoButton);
+            QCoreApplication::sendEvent(stage.scene(), &event);
+        }
+    };
+    click(view->zoomInButton()->pos() + QPointF(15, 15));
+    EXPECT_EQ(AppSettings::scoreZoom, 1.0);
+    EXPECT_EQ(sent, (QStringList{AppEvent::STOP, AppEvent::LESSON}));
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Columns of a rendered row that are darker than mid grey.
+int darkColumns(const QImage& image, int y) {
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST(StrokeItem, BarLinesStayOneCrispPixelWhenScaled) {
+    for (double scale : {0.45, 1.0, 2.7}) {
+        QGraphicsScene scene(0, 0, 100, 100);
+        auto* parent = new QGraphicsRectItem(0, 0, 0, 0);
+        parent->setPen(Qt::NoPen);
+        parent->setTransform(QTransform::fromScale(scale, scale));
+        scene.addItem(parent);
+        score::Stroke bar;
+        bar.from = QPointF(10.3, 0);
+        bar.to = QPointF(10.3, 30);
+        bar.snap = true;
+        (new StrokeItem(bar))->setParentItem(parent);
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+        painter.end();
+        EXPECT_EQ(darkColumns(image, int(10 * scale)), 1) << scale;
+        // A pixel-wide line in full colour, not two half-tone columns.
+        const int x = int(std::round(10.3 * scale));
+        EXPECT_EQ(QColor(image.pixel(x, int(10 * scale))).rgb() & 0xFFFFFF, 0u) << scale;
+    }
+}
+
+} // namespace
+} // namespace velmora
