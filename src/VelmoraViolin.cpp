@@ -7,16 +7,11 @@
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "view/ConnectivityProbe.h"
+#include "model/ScreenTunables.h"
 #include "view/MainScreen.h"
 #include "view/StartupPanel.h"
 
 namespace velmora {
-
-namespace {
-// Screens larger than this in both directions draw the artwork magnified.
-constexpr int kLargeScreen = 1400;
-constexpr double kLargeMagnification = 1.8;
-} // namespace
 
 VelmoraViolin::VelmoraViolin()
     : VelmoraViolin([]() -> DisplayObject* { return new PlayerController(); }) {}
@@ -47,8 +42,8 @@ void VelmoraViolin::recordStartupFacts() {
     AppSettings::isAndroid = manufacturer.contains(QLatin1String("Android"));
     AppSettings::platform = device.os();
     const QSize screen = device.screenResolution();
-    if (screen.width() > kLargeScreen && screen.height() > kLargeScreen)
-        AppSettings::magnificationFactor = kLargeMagnification;
+    if (screen_tunables::magnificationFor(screen.width(), screen.height()) > 1.0)
+        AppSettings::magnificationFactor = screen_tunables::kLargeMagnification;
 }
 
 void VelmoraViolin::onProtocol() {

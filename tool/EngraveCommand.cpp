@@ -2,6 +2,7 @@
 #include "RoutineCommandLine.h"
 #include "session/PlayerControllerSession.h"
 #include "model/AppSettings.h"
+#include "model/ScreenTunables.h"
 #include "view/MainScreen.h"
 
 #include <QImage>
@@ -17,9 +18,6 @@ namespace {
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 800;
 constexpr int kLargestSide = 16384;
-// Screens larger than this in both directions draw at the large magnification.
-constexpr int kLargeScreen = 1400;
-constexpr double kLargeMagnification = 1.8;
 // Time for the screen's fades and delayed shows to finish before the picture is taken.
 constexpr std::chrono::milliseconds kSettle{3000};
 
@@ -67,8 +65,7 @@ int runEngraveCommand(int argc, char** argv) {
         return line.fail(error);
     settings.apply();
     AppSettings::softwareFingers = showsFingers(AppSettings::softwareVariant);
-    AppSettings::magnificationFactor =
-        width > kLargeScreen && height > kLargeScreen ? kLargeMagnification : 1.0;
+    AppSettings::magnificationFactor = screen_tunables::magnificationFor(width, height);
 
     // The screen as the root builds it; its first LESSON loads the routine, and the load
     // below waits until the routine has been read and shown.

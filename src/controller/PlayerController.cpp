@@ -216,7 +216,7 @@ void PlayerController::onPlay(const AppEvent&) {
         }
         _synth->setTrackMute(std::size_t(i), !stringsSound(_metronome));
     }
-    const std::size_t metronome = std::size_t(2 * _stringsNo);
+    const auto metronome = std::size_t(SequenceBuilder::metronomeTrackIndex(_stringsNo));
     if (metronome < tracks) {
         _synth->setTrackVoice(metronome, synth::Voice::preset(bankNamed(AppSettings::metronomeBank),
                                                               AppSettings::metronomeVoice));
@@ -286,7 +286,7 @@ void PlayerController::applyMutes() {
     const std::size_t tracks = _synth->trackCount();
     for (int i = 0; i < _stringsNo && std::size_t(i) < tracks; ++i)
         _synth->setTrackMute(std::size_t(i), !stringsSound(_metronome));
-    const std::size_t metronome = std::size_t(2 * _stringsNo);
+    const auto metronome = std::size_t(SequenceBuilder::metronomeTrackIndex(_stringsNo));
     if (metronome < tracks)
         _synth->setTrackMute(metronome, !metronomeSounds(_metronome));
 }

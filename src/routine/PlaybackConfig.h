@@ -7,8 +7,7 @@
 // Tunables of routine reading and playback.
 namespace velmora::playback {
 
-// Sequence time: ticks per whole note and the PROGRESS unit (sixteenths per whole note).
-inline constexpr std::int64_t ticksPerWhole = 1920;
+// The PROGRESS unit (sixteenths per whole note); sequence time is the synthesizer's ticks.
 inline constexpr std::int64_t sixteenthsPerWhole = 16;
 
 // Trigger numbers: note k carries k on its string track and "999" + k on its shadow track.
@@ -36,10 +35,6 @@ inline constexpr int alternateTuningFretLimit = 24;
 inline constexpr int maximumFretLimit = 128;
 inline constexpr int maximumMetronomeBeats = 64;
 inline constexpr int maximumMetronomeBeatType = 64;
-
-// The synthesizer's track state at the start of every track.
-inline constexpr int startOctave = 5;
-inline constexpr int defaultLengthDivisor = 4;
 
 // Sound modes (the METRONOME data).
 inline constexpr int soundMusic = 0;

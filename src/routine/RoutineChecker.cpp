@@ -3,6 +3,7 @@
 #include "routine/NoteListBuilder.h"
 #include "routine/NoteNames.h"
 #include "routine/PlaybackConfig.h"
+#include "synth/SynthConfig.h"
 #include "routine/RoutineProcessor.h"
 #include "routine/RoutineReader.h"
 #include "routine/XmlText.h"
@@ -218,7 +219,7 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
                 problems << QStringLiteral("%1: duration %2 is longer than a dotted whole note")
                                 .arg(place)
                                 .arg(d);
-            else if (!exact || playback::ticksPerWhole % value.type != 0)
+            else if (!exact || synth::config::ticksPerWhole % value.type != 0)
                 problems
                     << QStringLiteral("%1: duration %2 has no exact note value").arg(place).arg(d);
         }

@@ -1,6 +1,7 @@
 #include "routine/SequenceBuilder.h"
 
 #include "routine/PlaybackConfig.h"
+#include "synth/SynthConfig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ std::string SequenceBuilder::lengthText(const RoutineNote& note) {
     std::string len;
     if (note.type <= 0)
         len = note.duration > 0 ? "1" : "128"; // no MML length: clamp to the longest/shortest
-    else if (note.type != playback::defaultLengthDivisor)
+    else if (note.type != synth::config::startLengthDivisor)
         len = std::to_string(note.type);
     if (note.dot && note.type > 0)
         len += '.';
@@ -32,7 +33,7 @@ std::string SequenceBuilder::shadowTrigger(std::int64_t k) {
 
 std::string SequenceBuilder::metronomeTrack(int beats, int beatType) {
     if (beatType <= 0)
-        beatType = playback::defaultLengthDivisor;
+        beatType = synth::config::startLengthDivisor;
     beatType = std::min(beatType, playback::maximumMetronomeBeatType);
     beats = std::min(beats, playback::maximumMetronomeBeats);
     std::string text = "v" + std::to_string(playback::metronomeVolume) + "r";
@@ -51,7 +52,7 @@ std::string SequenceBuilder::createTracks(const QList<RoutineNote>& notes, const
         t.reserve(std::size_t(notes.size()) * 8);
     for (auto& t : shadows)
         t.reserve(std::size_t(notes.size()) * 8);
-    std::vector<int> octave(static_cast<std::size_t>(n), playback::startOctave);
+    std::vector<int> octave(static_cast<std::size_t>(n), synth::config::startOctave);
     std::vector<int> chord; // string indexes of the chord being played
     int lastGroup = 0;
 
@@ -127,7 +128,7 @@ std::string SequenceBuilder::createTracks(const QList<RoutineNote>& notes, const
 }
 
 int SequenceBuilder::sixteenths(std::int64_t lengthTicks) {
-    return int(lengthTicks * playback::sixteenthsPerWhole / playback::ticksPerWhole);
+    return int(lengthTicks * playback::sixteenthsPerWhole / synth::config::ticksPerWhole);
 }
 
 int SequenceBuilder::durationSeconds(int sixteenths, double bpm) {

@@ -26,6 +26,9 @@ public:
     SequenceBuilder() = delete;
 
     static std::string createTracks(const QList<RoutineNote>& notes, const Layout& layout);
+    // Index of the metronome track among the tracks of a routine on stringsNo strings (after
+    // a string track and a shadow track per string).
+    static constexpr int metronomeTrackIndex(int stringsNo) { return 2 * stringsNo; }
     static std::string metronomeTrack(int beats, int beatType);
     // The length text of a note value: "" for a plain quarter, "8", "4.", ...
     static std::string lengthText(const RoutineNote& note);

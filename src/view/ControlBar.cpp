@@ -3,6 +3,7 @@
 #include "controller/DataController.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
+#include "model/ScreenTunables.h"
 #include "model/RoutineState.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
@@ -123,7 +124,7 @@ void ControlBar::layout() {
     g.endFill();
 
     const double top =
-        AppSettings::magnificationFactor == kLargeMagnification ? kButtonTopMagnified : kButtonTop;
+        AppSettings::magnificationFactor == screen_tunables::kLargeMagnification ? kButtonTopMagnified : kButtonTop;
     double x = kEdgeMargin;
     for (ControlBarButton* b : {_lessonSelector, _customLesson, _metronome}) {
         b->setPos(x, top);

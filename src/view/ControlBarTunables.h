@@ -25,7 +25,6 @@ inline constexpr unsigned kBarGradientTop = 0x424242;
 inline constexpr unsigned kBarGradientBottom = 0x000000;
 inline constexpr double kButtonTop = 15;
 inline constexpr double kButtonTopMagnified = 4;
-inline constexpr double kLargeMagnification = 1.8;
 inline constexpr double kEdgeMargin = 20;
 inline constexpr double kButtonGap = 20;
 inline constexpr double kCentreOffset = 60;

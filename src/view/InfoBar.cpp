@@ -16,6 +16,7 @@
 #include "controller/DataController.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
+#include "model/ScreenTunables.h"
 #include "model/RoutineState.h"
 #include "platform/display/Stage.h"
 #include "ui/Label.h"
@@ -109,7 +110,7 @@ Label* InfoBar::addLabel(QGraphicsItem* parent, const QString& text) {
     auto* label = new Label(text);
     const double mag = AppSettings::magnificationFactor;
     label->setScale(mag);
-    label->setY(mag >= cfg::kLargeMagnification ? cfg::kLabelYLarge : cfg::kLabelY);
+    label->setY(mag >= screen_tunables::kLargeMagnification ? cfg::kLabelYLarge : cfg::kLabelY);
     if (auto* container = dynamic_cast<DisplayObject*>(parent))
         container->addChild(label);
     else

@@ -16,7 +16,5 @@ inline constexpr double kTimeCaptionX = 150;
 inline constexpr double kRightGroupInset = 360;
 inline constexpr double kLabelY = 8;
 inline constexpr double kLabelYLarge = -2;
-// Magnification from which labels sit higher.
-inline constexpr double kLargeMagnification = 1.8;
 
 } // namespace velmora::infobar_config
