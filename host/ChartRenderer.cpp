@@ -160,19 +160,19 @@ void horizontalBars(cairo_t* cr, double x, double y, double w, double h, const s
 } // namespace
 
 std::optional<std::string> renderDayChart(const WeekSummary& week) {
-    return draw(DAY_CHART_WIDTH, DAY_CHART_HEIGHT, [&](cairo_t* cr) {
+    return draw(kDayChartWidth, kDayChartHeight, [&](cairo_t* cr) {
         const double left = 60;
-        const double right = DAY_CHART_WIDTH - 25;
+        const double right = kDayChartWidth - 25;
         const double top = 80;
-        const double bottom = DAY_CHART_HEIGHT - 70;
+        const double bottom = kDayChartHeight - 70;
 
         colour(cr, INK);
         font(cr, 20, true);
-        text(cr, "Practice minutes per day", DAY_CHART_WIDTH / 2.0, 34, Align::Centre);
+        text(cr, "Practice minutes per day", kDayChartWidth / 2.0, 34, Align::Centre);
         font(cr, 14);
         text(cr,
              "Week of " + readableDate(week.start) + " - total " + durationText(week.totalSeconds),
-             DAY_CHART_WIDTH / 2.0, 58, Align::Centre);
+             kDayChartWidth / 2.0, 58, Align::Centre);
 
         double maxMinutes = 0;
         for (double seconds : week.secondsPerDay) {
@@ -219,7 +219,7 @@ std::optional<std::string> renderDayChart(const WeekSummary& week) {
 }
 
 std::optional<std::string> renderRoutineChart(const WeekSummary& week) {
-    return draw(ROUTINE_CHART_WIDTH, ROUTINE_CHART_HEIGHT, [&](cairo_t* cr) {
+    return draw(kRoutineChartWidth, kRoutineChartHeight, [&](cairo_t* cr) {
         std::vector<std::pair<std::string, double>> scoreRows;
         std::vector<std::string> scoreTexts;
         std::vector<std::pair<std::string, double>> playRows;
@@ -227,7 +227,7 @@ std::optional<std::string> renderRoutineChart(const WeekSummary& week) {
         int maxPlays = 0;
         for (const RoutineActivity& routine : week.routines) {
             const std::string name = validUtf8(oneLine(routine.name));
-            if (!routine.scores.empty() && scoreRows.size() < CHART_MAX_ROUTINES) {
+            if (!routine.scores.empty() && scoreRows.size() < kChartMaxRoutines) {
                 double sum = 0;
                 for (int score : routine.scores) {
                     sum += score;
@@ -236,7 +236,7 @@ std::optional<std::string> renderRoutineChart(const WeekSummary& week) {
                 scoreRows.emplace_back(name, average);
                 scoreTexts.push_back(number(average) + "%");
             }
-            if (routine.plays > 0 && playRows.size() < CHART_MAX_ROUTINES) {
+            if (routine.plays > 0 && playRows.size() < kChartMaxRoutines) {
                 playRows.emplace_back(name, routine.plays);
                 playTexts.push_back(std::to_string(routine.plays));
                 maxPlays = std::max(maxPlays, routine.plays);
@@ -244,18 +244,18 @@ std::optional<std::string> renderRoutineChart(const WeekSummary& week) {
         }
         colour(cr, INK);
         font(cr, 20, true);
-        text(cr, "Routines, week of " + readableDate(week.start), ROUTINE_CHART_WIDTH / 2.0, 34,
+        text(cr, "Routines, week of " + readableDate(week.start), kRoutineChartWidth / 2.0, 34,
              Align::Centre);
-        const double half = ROUTINE_CHART_WIDTH / 2.0;
-        horizontalBars(cr, 20, 56, half - 40, ROUTINE_CHART_HEIGHT - 76,
+        const double half = kRoutineChartWidth / 2.0;
+        horizontalBars(cr, 20, 56, half - 40, kRoutineChartHeight - 76,
                        "Timing-test scores (average)", scoreRows, scoreTexts, 100, SCORE,
                        "No timing tests this week");
         colour(cr, GRID);
         cairo_set_line_width(cr, 1);
         cairo_move_to(cr, half + 0.5, 60);
-        cairo_line_to(cr, half + 0.5, ROUTINE_CHART_HEIGHT - 20);
+        cairo_line_to(cr, half + 0.5, kRoutineChartHeight - 20);
         cairo_stroke(cr);
-        horizontalBars(cr, half + 20, 56, half - 40, ROUTINE_CHART_HEIGHT - 76, "Plays per routine",
+        horizontalBars(cr, half + 20, 56, half - 40, kRoutineChartHeight - 76, "Plays per routine",
                        playRows, playTexts, niceTop(std::max(maxPlays, 1)), ACCENT,
                        "No routines played this week");
     });

@@ -151,9 +151,9 @@ void HostServer::installRoutes() {
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         _listenSocket = socket;
     });
-    _server.set_keep_alive_max_count(KEEP_ALIVE_MAX_REQUESTS);
-    _server.set_keep_alive_timeout(KEEP_ALIVE_TIMEOUT.count());
-    _server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
+    _server.set_keep_alive_max_count(kKeepAliveMaxRequests);
+    _server.set_keep_alive_timeout(kKeepAliveTimeout.count());
+    _server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     _server.set_error_handler([](const Request&, Response& response) {
         if (response.body.empty()) {
             response.set_content(response.status == 404 ? "Not found" : "Bad request", TEXT);
@@ -175,7 +175,7 @@ int HostServer::bind(const std::string& address, int port) {
     const int bound = port == 0 ? _server.bind_to_any_port(address)
                                 : (_server.bind_to_port(address, port) ? port : -1);
     if (bound > 0 && _listenSocket >= 0) {
-        ::listen(_listenSocket, LISTEN_BACKLOG);
+        ::listen(_listenSocket, kListenBacklog);
     }
     return bound;
 }

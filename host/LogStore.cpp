@@ -103,7 +103,7 @@ std::unique_ptr<LogStore> LogStore::open(const std::string& path, std::string& e
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, static_cast<int>(DATABASE_BUSY_TIMEOUT.count()));
+    sqlite3_busy_timeout(db, static_cast<int>(kDatabaseBusyTimeout.count()));
     char* message = nullptr;
     if (sqlite3_exec(db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot set up " + path + ": " + (message ? message : "unknown error");

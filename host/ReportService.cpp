@@ -14,14 +14,14 @@ ReportService::ReportService(LogStore& store) : _store(store), _random(std::rand
 
 std::string ReportService::reportList(const std::string& variant, UnixTime now) {
     const UnixTime current = weekStart(now);
-    const UnixTime first = addDays(current, -7 * (REPORT_WEEKS - 1));
+    const UnixTime first = addDays(current, -7 * (kReportWeeks - 1));
     const UnixTime end = addDays(current, 7);
     const auto practice = _store.practice(variant, first, end);
     const auto scores = _store.scores(variant, first, end);
 
     std::string text;
     bool any = false;
-    for (int week = 0; week < REPORT_WEEKS; ++week) {
+    for (int week = 0; week < kReportWeeks; ++week) {
         const UnixTime start = addDays(current, -7 * week);
         const UnixTime stop = addDays(start, 7);
         bool active = false;
@@ -59,7 +59,7 @@ std::optional<std::string> ReportService::report(const std::string& variant,
     }
     const std::string pageTwo = freshName(startDate, 2);
     const std::string pageThree = freshName(startDate, 3);
-    const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(REPORT_IMAGE_LIFETIME);
+    const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(kReportImageLifetime);
     _store.removeImagesBefore(now - lifetime.count());
     if (!_store.saveImage(pageTwo, now, *dayChart) ||
         !_store.saveImage(pageThree, now, *routineChart)) {

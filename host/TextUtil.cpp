@@ -161,7 +161,7 @@ double loggedSeconds(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < 0 || value > MAX_LOGGED_SECONDS) {
+        value < 0 || value > kMaxLoggedSeconds) {
         return 0;
     }
     return value;

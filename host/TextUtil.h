@@ -33,7 +33,7 @@ std::optional<std::vector<long>> parseVersion(std::string_view text);
 // components count as 0.
 int compareVersions(const std::vector<long>& a, const std::vector<long>& b);
 
-// A logged duration in seconds; 0 for a text that is not a number in [0, MAX_LOGGED_SECONDS].
+// A logged duration in seconds; 0 for a text that is not a number in [0, kMaxLoggedSeconds].
 double loggedSeconds(std::string_view text);
 
 // A whole percentage 0 to 100 from a logged score; no value for anything else.

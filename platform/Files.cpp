@@ -1,6 +1,6 @@
 #include "platform/Files.h"
 
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 
 #include <QDir>
 #include <QFile>

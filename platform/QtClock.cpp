@@ -1,6 +1,6 @@
 #include "platform/QtClock.h"
 
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 
 namespace velmora {
 

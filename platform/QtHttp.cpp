@@ -1,6 +1,6 @@
 #include "platform/QtHttp.h"
 
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

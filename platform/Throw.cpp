@@ -1,6 +1,6 @@
 #include "platform/Throw.h"
 
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 
 #include <algorithm>
 #include <cmath>

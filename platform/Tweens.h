@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 
 #include <QByteArray>
 #include <QEasingCurve>

@@ -1,6 +1,6 @@
 #include "platform/VirtualClock.h"
 
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 
 #include <algorithm>
 

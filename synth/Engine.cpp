@@ -9,10 +9,10 @@ constexpr std::size_t notificationCapacity = 1 << 15;
 
 float limit(float x) {
     const float a = std::fabs(x);
-    if (a <= config::limiterKnee)
+    if (a <= config::kLimiterKnee)
         return x;
-    const float room = 1.0f - config::limiterKnee;
-    const float y = config::limiterKnee + room * std::tanh((a - config::limiterKnee) / room);
+    const float room = 1.0f - config::kLimiterKnee;
+    const float y = config::kLimiterKnee + room * std::tanh((a - config::kLimiterKnee) / room);
     return std::copysign(std::min(y, 1.0f), x);
 }
 } // namespace
@@ -45,7 +45,7 @@ std::unique_ptr<Playback> Engine::stop() noexcept {
     auto older = std::move(_outgoing);
     _outgoing = std::move(_playback);
     _outgoingLeft = static_cast<std::int64_t>(
-        std::chrono::duration<double>(config::stopDeclick).count() * _rate);
+        std::chrono::duration<double>(config::kStopDeclick).count() * _rate);
     _outgoingGain = _level;
     _outgoingStep = _outgoingLeft > 0 ? _outgoingGain / static_cast<float>(_outgoingLeft) : 1.0f;
     return older;
@@ -60,7 +60,7 @@ std::unique_ptr<Playback> Engine::takeSpent() noexcept {
 void Engine::setTempo(double qpm) noexcept {
     if (std::isnan(qpm))
         return;
-    _tempo = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
+    _tempo = std::clamp(qpm, config::kMinimumTempo, config::kMaximumTempo);
     if (_playback)
         _playback->sequencer.setTempo(_tempo);
 }
@@ -111,7 +111,7 @@ void Engine::end() noexcept {
 void Engine::render(std::span<float> out) noexcept {
     std::size_t done = 0;
     while (done < out.size()) {
-        std::int64_t next = static_cast<std::int64_t>(config::maximumBlockFrames);
+        std::int64_t next = static_cast<std::int64_t>(config::kMaximumBlockFrames);
         if (_playback && _playback->sequencer.playing())
             next = std::min(next, _playback->sequencer.fireDue(*this));
         finishFade();
@@ -156,7 +156,7 @@ void Engine::renderBlock(std::span<float> out) noexcept {
     }
     if (sent)
         _roomLeft = static_cast<std::int64_t>(
-            std::chrono::duration<double>(config::roomTail).count() * _rate);
+            std::chrono::duration<double>(config::kRoomTail).count() * _rate);
     if (_roomLeft > 0) {
         _room.process(send);
         for (std::size_t i = 0; i < out.size(); ++i)
@@ -174,7 +174,7 @@ void Engine::renderBlock(std::span<float> out) noexcept {
             --_outgoingLeft;
             x += tail[i] * _outgoingGain;
         }
-        out[i] = limit(x * config::masterGain);
+        out[i] = limit(x * config::kMasterGain);
     }
 }
 

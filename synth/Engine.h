@@ -5,7 +5,7 @@
 #include "synth/Playback.h"
 #include "synth/RoomReverb.h"
 #include "synth/SpscQueue.h"
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace velmora::synth {
 // stamped with their output frame. Single-threaded: every call comes from the render thread.
 class Engine : private SequencerSink {
 public:
-    explicit Engine(double rate = config::sampleRate);
+    explicit Engine(double rate = config::kSampleRate);
     ~Engine() override;
 
     // Takes over `next` and returns the playback it replaces (to be freed off this thread).
@@ -50,13 +50,13 @@ private:
     void finishFade() noexcept;
 
     double _rate;
-    double _tempo = config::defaultTempo;
+    double _tempo = config::kDefaultTempo;
     std::unique_ptr<Playback> _playback;
     std::unique_ptr<Playback> _outgoing; // stopped, its tails fading out
     std::int64_t _outgoingLeft = 0;
     float _outgoingGain = 0.0f, _outgoingStep = 0.0f;
-    std::array<float, config::maximumBlockFrames> _outgoingMix{};
-    std::array<float, config::maximumBlockFrames> _send{};
+    std::array<float, config::kMaximumBlockFrames> _outgoingMix{};
+    std::array<float, config::kMaximumBlockFrames> _send{};
     RoomReverb _room;
     std::int64_t _roomLeft = 0; // frames the room still rings
     GeneralMidiBank* _bank = nullptr;
@@ -67,7 +67,7 @@ private:
     std::int64_t _fadeLeft = -1; // frames until the fade is over; -1 when none runs
     bool _bankUsed = false;
     SpscQueue<Notification> _notifications;
-    std::array<float, config::maximumBlockFrames> _scratch{};
+    std::array<float, config::kMaximumBlockFrames> _scratch{};
 };
 
 } // namespace velmora::synth

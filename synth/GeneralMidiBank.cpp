@@ -20,7 +20,7 @@ std::unique_ptr<GeneralMidiBank> GeneralMidiBank::open(const std::string& soundF
     if (!bank->_settings)
         return nullptr;
     fluid_settings_setnum(bank->_settings, "synth.sample-rate", rate);
-    fluid_settings_setnum(bank->_settings, "synth.gain", config::soundFontGain);
+    fluid_settings_setnum(bank->_settings, "synth.gain", config::kSoundFontGain);
     fluid_settings_setint(bank->_settings, "synth.cpu-cores", 1);
     fluid_settings_setint(bank->_settings, "synth.threadsafe-api", 0);
     bank->_synth = new_fluid_synth(bank->_settings);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <array>
 #include <memory>
@@ -35,8 +35,8 @@ private:
     GeneralMidiBank() = default;
     _fluid_hashtable_t* _settings = nullptr;
     _fluid_synth_t* _synth = nullptr;
-    std::array<float, config::maximumBlockFrames> _left{};
-    std::array<float, config::maximumBlockFrames> _right{};
+    std::array<float, config::kMaximumBlockFrames> _left{};
+    std::array<float, config::kMaximumBlockFrames> _right{};
 };
 
 } // namespace velmora::synth

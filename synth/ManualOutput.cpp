@@ -1,18 +1,18 @@
 #include "synth/ManualOutput.h"
 
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <algorithm>
 
 namespace velmora::synth {
 
 ManualOutput::ManualOutput(Synthesizer& synth)
-    : _synth(synth), _scratch(config::maximumBlockFrames) {}
+    : _synth(synth), _scratch(config::kMaximumBlockFrames) {}
 
 void ManualOutput::advanceTo(std::chrono::nanoseconds elapsed) {
     const auto target =
         static_cast<std::uint64_t>(std::max<std::int64_t>(0, elapsed.count()) *
-                                   static_cast<long double>(config::sampleRate) / 1e9L);
+                                   static_cast<long double>(config::kSampleRate) / 1e9L);
     if (target > _frames)
         advance(target - _frames);
 }

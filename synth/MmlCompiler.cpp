@@ -1,6 +1,6 @@
 #include "synth/MmlCompiler.h"
 
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +70,7 @@ private:
         value = 0;
         while (peekDigit()) {
             value = value * 10 + (_text[_pos] - '0');
-            if (value > config::maximumNumber)
+            if (value > config::kMaximumNumber)
                 return Failure{at, "number too large"};
             ++_pos;
         }
@@ -133,7 +133,7 @@ private:
                 n.kind = Node::Kind::Octave;
                 if (auto f = requireNumber(n.number, "o"))
                     return f;
-                if (n.number < config::minimumOctave || n.number > config::maximumOctave)
+                if (n.number < config::kMinimumOctave || n.number > config::kMaximumOctave)
                     return Failure{at, "octave out of range (0 to 9)"};
             } else if (c == '<' || c == '>') {
                 n.kind = c == '<' ? Node::Kind::OctaveUp : Node::Kind::OctaveDown;
@@ -151,7 +151,7 @@ private:
                 n.kind = Node::Kind::Volume;
                 if (auto f = requireNumber(n.number, "v"))
                     return f;
-                if (n.number > config::maximumVolume)
+                if (n.number > config::kMaximumVolume)
                     return Failure{at, "volume out of range (0 to 16)"};
             } else if (c == '%') {
                 if (!peek('e') && !peek('E'))
@@ -170,7 +170,7 @@ private:
                 if (auto f = parseBlock(n.body, depth, at))
                     return f;
                 --depth;
-                n.number = config::defaultRepeatCount;
+                n.number = config::kDefaultRepeatCount;
                 if (peekDigit())
                     if (auto f = readNumber(n.number))
                         return f;
@@ -220,7 +220,7 @@ public:
 
 private:
     double ticksOf(double divisor, int dots) const {
-        const double base = static_cast<double>(config::ticksPerWhole) / divisor;
+        const double base = static_cast<double>(config::kTicksPerWhole) / divisor;
         return base * (2.0 - std::pow(0.5, dots));
     }
 
@@ -258,7 +258,7 @@ private:
         case Node::Kind::OctaveDown: {
             const std::int64_t to =
                 _octave + (n.kind == Node::Kind::OctaveUp ? n.number : -n.number);
-            if (to < config::minimumOctave || to > config::maximumOctave)
+            if (to < config::kMinimumOctave || to > config::kMaximumOctave)
                 return Failure{n.position, "octave out of range (0 to 9)"};
             _octave = static_cast<int>(to);
             return std::nullopt;
@@ -286,7 +286,7 @@ private:
                     return f;
                 // A body without notes or rests only sets state: a few rounds settle it
                 // (octave shifts run out of range by then), the rest add nothing.
-                if (_track.events.size() == before && i >= config::maximumOctave + 1)
+                if (_track.events.size() == before && i >= config::kMaximumOctave + 1)
                     break;
             }
             return std::nullopt;
@@ -297,10 +297,10 @@ private:
     std::size_t& _budget;
     SequenceTrack _track;
     std::int64_t _tick = 0;
-    int _octave = config::startOctave;
-    double _lengthDivisor = config::startLengthDivisor;
+    int _octave = config::kStartOctave;
+    double _lengthDivisor = config::kStartLengthDivisor;
     int _lengthDots = 0;
-    int _volume = config::startVolume;
+    int _volume = config::kStartVolume;
     std::optional<std::int64_t> _trigger;
 };
 
@@ -321,7 +321,7 @@ MmlError makeError(std::size_t track, const Failure& f) {
 
 CompileResult compileMml(std::string_view text) {
     auto sequence = std::make_shared<Sequence>();
-    std::size_t budget = config::maximumEvents;
+    std::size_t budget = config::kMaximumEvents;
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t end = text.find(';', begin);

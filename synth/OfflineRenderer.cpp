@@ -28,15 +28,15 @@ OfflineResult renderOffline(Synthesizer& synth, std::shared_ptr<const Sequence> 
         if (options.onNotification)
             options.onNotification(relative, synth);
     });
-    const double rate = config::sampleRate;
+    const double rate = config::kSampleRate;
     const auto tail = static_cast<std::uint64_t>(
-        std::chrono::duration<double>(config::offlineTail).count() * rate);
+        std::chrono::duration<double>(config::kOfflineTail).count() * rate);
     // Never longer than the limit; a length that is no number renders nothing.
     const double seconds =
         std::min(options.seconds.value_or(options.limitSeconds), options.limitSeconds);
     const auto limit =
         seconds > 0 ? static_cast<std::uint64_t>(std::llround(seconds * rate)) : std::uint64_t(0);
-    std::vector<float> block(config::maximumBlockFrames);
+    std::vector<float> block(config::kMaximumBlockFrames);
     if (options.seconds)
         result.samples.reserve(static_cast<std::size_t>(limit));
     std::uint64_t done = 0;
@@ -84,8 +84,8 @@ bool writeWav(const std::string& path, const std::vector<float>& samples) {
     put32(data, 16);
     put16(data, 1); // PCM
     put16(data, 1); // mono
-    put32(data, static_cast<std::uint32_t>(config::sampleRate));
-    put32(data, static_cast<std::uint32_t>(config::sampleRate) * 2);
+    put32(data, static_cast<std::uint32_t>(config::kSampleRate));
+    put32(data, static_cast<std::uint32_t>(config::kSampleRate) * 2);
     put16(data, 2);
     put16(data, 16);
     putText(data, "data");

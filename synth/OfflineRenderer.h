@@ -18,7 +18,7 @@ struct OfflineResult {
 };
 
 struct OfflineOptions {
-    double tempo = config::defaultTempo;
+    double tempo = config::kDefaultTempo;
     // Render this long, at most `limitSeconds`; without it, until the end plus a short tail (a
     // looping sequence then stops at `limitSeconds`).
     std::optional<double> seconds;

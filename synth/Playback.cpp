@@ -1,6 +1,6 @@
 #include "synth/Playback.h"
 
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 namespace velmora::synth {
 
@@ -11,7 +11,7 @@ Playback::Playback(std::shared_ptr<const Sequence> s, double rate, std::uint64_t
     tracks.reserve(count);
     int channel = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (channel == config::percussionChannel)
+        if (channel == config::kPercussionChannel)
             ++channel;
         // Tracks beyond the fifteen melodic channels play our own fallback voices.
         tracks.push_back(std::make_unique<TrackSound>(rate, channel < 16 ? channel : -1));

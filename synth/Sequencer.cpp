@@ -1,6 +1,6 @@
 #include "synth/Sequencer.h"
 
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +39,11 @@ void Sequencer::stop() {
 void Sequencer::setTempo(double qpm) {
     if (std::isnan(qpm))
         return; // would put every event at no frame at all
-    qpm = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
+    qpm = std::clamp(qpm, config::kMinimumTempo, config::kMaximumTempo);
     _anchorTick = tickAt(_frame);
     _anchorFrame = _frame;
     _tempo = qpm;
-    _framesPerTick = _sampleRate * 60.0 / (qpm * static_cast<double>(config::ticksPerQuarter));
+    _framesPerTick = _sampleRate * 60.0 / (qpm * static_cast<double>(config::kTicksPerQuarter));
 }
 
 double Sequencer::tickAt(std::int64_t frame) const {
@@ -98,8 +98,8 @@ std::int64_t Sequencer::fireDue(SequencerSink& sink) {
     if (!_ended) {
         while ((_loops || _nextBeat <= _endTick) &&
                frameOf(static_cast<double>(_nextBeat)) <= _frame) {
-            sink.beat(_nextBeat / config::ticksPerBeat);
-            _nextBeat += config::ticksPerBeat;
+            sink.beat(_nextBeat / config::kTicksPerBeat);
+            _nextBeat += config::kTicksPerBeat;
         }
         if (_loops || _nextBeat <= _endTick)
             nearest = std::min(nearest, frameOf(static_cast<double>(_nextBeat)) - _frame);

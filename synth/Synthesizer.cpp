@@ -9,7 +9,7 @@ constexpr std::size_t discardCapacity = 256;
 } // namespace
 
 Synthesizer::Synthesizer(SynthSettings settings)
-    : _settings(std::move(settings)), _engine(config::sampleRate), _commands(commandCapacity),
+    : _settings(std::move(settings)), _engine(config::kSampleRate), _commands(commandCapacity),
       _discarded(discardCapacity) {}
 
 Synthesizer::~Synthesizer() {
@@ -25,7 +25,7 @@ Synthesizer::~Synthesizer() {
 bool Synthesizer::openGeneralMidi() {
     if (!_bankTried) {
         _bankTried = true;
-        _bank = GeneralMidiBank::open(_settings.soundFont, config::sampleRate);
+        _bank = GeneralMidiBank::open(_settings.soundFont, config::kSampleRate);
         if (_bank) {
             Command c;
             c.kind = Command::Kind::Bank;
@@ -58,7 +58,7 @@ void Synthesizer::play(std::shared_ptr<const Sequence> sequence) {
     _tracks.assign(sequence->tracks.size(), TrackSettings{});
     Command c;
     c.kind = Command::Kind::Play;
-    c.playback = new Playback(std::move(sequence), config::sampleRate, _generation);
+    c.playback = new Playback(std::move(sequence), config::kSampleRate, _generation);
     send(c);
 }
 
@@ -75,7 +75,7 @@ void Synthesizer::stop() {
 void Synthesizer::setTempo(double qpm) {
     if (std::isnan(qpm))
         return; // no tempo at all: the one in force stays
-    _tempo = std::clamp(qpm, config::minimumTempo, config::maximumTempo);
+    _tempo = std::clamp(qpm, config::kMinimumTempo, config::kMaximumTempo);
     Command c;
     c.kind = Command::Kind::Tempo;
     c.value = _tempo;
@@ -124,7 +124,7 @@ void Synthesizer::setTrackPitchShift(std::size_t track, int semitones) {
 void Synthesizer::setTrackVelocity(std::size_t track, int velocity) {
     if (track >= _tracks.size())
         return;
-    _tracks[track].velocity = std::clamp(velocity, 0, config::maximumTrackVelocity);
+    _tracks[track].velocity = std::clamp(velocity, 0, config::kMaximumTrackVelocity);
     sendTrack(track);
 }
 

@@ -22,7 +22,7 @@ namespace velmora::synth {
 struct SynthSettings {
     // The General MIDI bank's SoundFont; when it cannot be read the bank's programs play our
     // own bowed (string programs) or plucked (the others) voice.
-    std::string soundFont{config::defaultSoundFont};
+    std::string soundFont{config::kDefaultSoundFont};
 };
 
 // What the synthesizer reports, each called on the control thread from deliver() at the
@@ -128,7 +128,7 @@ private:
     std::uint64_t _fadeId = 0;
     bool _playing = false;
     std::shared_ptr<const Sequence> _sequence;
-    double _tempo = config::defaultTempo;
+    double _tempo = config::kDefaultTempo;
     std::vector<TrackSettings> _tracks;
     SynthListener _listener;
     std::function<void(const Notification&)> _observer;

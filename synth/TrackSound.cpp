@@ -14,14 +14,14 @@ bool isBowedProgram(int p) {
 
 float targetGain(const TrackSettings& s) {
     return s.mute ? 0.0f
-                  : static_cast<float>(std::clamp(s.velocity, 0, config::maximumTrackVelocity)) /
-                        static_cast<float>(config::maximumTrackVelocity);
+                  : static_cast<float>(std::clamp(s.velocity, 0, config::kMaximumTrackVelocity)) /
+                        static_cast<float>(config::kMaximumTrackVelocity);
 }
 
 } // namespace
 
 TrackSound::TrackSound(double rate, int channel) : _channel(channel) {
-    for (int i = 0; i < config::voicesPerTrack; ++i) {
+    for (int i = 0; i < config::kVoicesPerTrack; ++i) {
         _plucked[i].setSampleRate(rate);
         _bowed[i].setSampleRate(rate);
         _wood[i].setSampleRate(rate);
@@ -29,7 +29,7 @@ TrackSound::TrackSound(double rate, int channel) : _channel(channel) {
         _bell[i].setSampleRate(rate);
     }
     _gainStep = static_cast<float>(
-        1.0 / (std::chrono::duration<double>(config::trackGainRamp).count() * rate));
+        1.0 / (std::chrono::duration<double>(config::kTrackGainRamp).count() * rate));
     _gain = targetGain(_settings);
 }
 
@@ -104,8 +104,8 @@ bool TrackSound::sounding() const noexcept {
 void TrackSound::noteOn(int key, int volume, GeneralMidiBank* bank) noexcept {
     noteOff(bank);
     const int shifted = key + _settings.pitchShift;
-    const float level = static_cast<float>(std::clamp(volume, 0, config::maximumVolume)) /
-                        static_cast<float>(config::maximumVolume);
+    const float level = static_cast<float>(std::clamp(volume, 0, config::kMaximumVolume)) /
+                        static_cast<float>(config::kMaximumVolume);
     if (level <= 0.0f)
         return;
     if (_kind == Kind::Midi) {
@@ -113,7 +113,7 @@ void TrackSound::noteOn(int key, int volume, GeneralMidiBank* bank) noexcept {
         bank->noteOn(_channel, shifted, static_cast<int>(std::lround(127.0f * std::sqrt(level))));
         return;
     }
-    _slot = (_slot + 1) % config::voicesPerTrack;
+    _slot = (_slot + 1) % config::kVoicesPerTrack;
     _current = &generator(_kind, _slot);
     _current->noteOn(440.0 * std::exp2((shifted - 69) / 12.0), level);
 }
@@ -150,7 +150,7 @@ bool TrackSound::process(std::span<float> out, std::span<float> send,
         _gain = target;
         return false;
     }
-    const float room = _kind == Kind::Bowed ? config::bowedRoomSend : 0.0f;
+    const float room = _kind == Kind::Bowed ? config::kBowedRoomSend : 0.0f;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (_gain < target)
             _gain = std::min(target, _gain + _gainStep);

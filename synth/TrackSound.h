@@ -3,7 +3,7 @@
 #include "synth/Bell.h"
 #include "synth/BowedString.h"
 #include "synth/PluckedString.h"
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 #include "synth/Tick.h"
 #include "synth/Voice.h"
 #include "synth/WoodBlock.h"
@@ -20,7 +20,7 @@ struct TrackSettings {
     Voice voice;
     bool mute = false;
     int pitchShift = 0;                          // semitones
-    int velocity = config::maximumTrackVelocity; // 0 to 128, 128 = full
+    int velocity = config::kMaximumTrackVelocity; // 0 to 128, 128 = full
     bool operator==(const TrackSettings&) const = default;
 };
 
@@ -54,11 +54,11 @@ private:
     int _slot = 0;
     float _gain = 1.0f; // follows the target over a few milliseconds
     float _gainStep = 0.0f;
-    std::array<PluckedString, config::voicesPerTrack> _plucked;
-    std::array<BowedString, config::voicesPerTrack> _bowed;
-    std::array<WoodBlock, config::voicesPerTrack> _wood;
-    std::array<Tick, config::voicesPerTrack> _tick;
-    std::array<Bell, config::voicesPerTrack> _bell;
+    std::array<PluckedString, config::kVoicesPerTrack> _plucked;
+    std::array<BowedString, config::kVoicesPerTrack> _bowed;
+    std::array<WoodBlock, config::kVoicesPerTrack> _wood;
+    std::array<Tick, config::kVoicesPerTrack> _tick;
+    std::array<Bell, config::kVoicesPerTrack> _bell;
 };
 
 } // namespace velmora::synth

@@ -109,7 +109,7 @@ int runMmlCommand(int argc, char** argv) {
     }
     if (events)
         for (const auto& n : result.notifications) {
-            const double t = static_cast<double>(n.frame) / config::sampleRate;
+            const double t = static_cast<double>(n.frame) / config::kSampleRate;
             const char* name = eventName(n.kind);
             if (n.kind == Notification::Kind::Trigger)
                 std::printf("{\"t\": %.6f, \"event\": \"%s\", \"number\": %lld}\n", t, name,

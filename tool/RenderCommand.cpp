@@ -6,7 +6,7 @@
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "synth/OfflineRenderer.h"
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <cstdio>
 #include <vector>
@@ -66,7 +66,7 @@ int runRenderCommand(int argc, char** argv) {
         if (n.kind == synth::Notification::Kind::Trigger)
             lastTrigger = n.value;
     });
-    auto seconds = [&] { return double(heardFrame - startFrame) / synth::config::sampleRate; };
+    auto seconds = [&] { return double(heardFrame - startFrame) / synth::config::kSampleRate; };
     bool complete = false;
     Stage& stage = session->stage();
     stage.addEventListener(&stage, AppEvent::PLAY_NOTE, [&](const Event&) {
@@ -95,9 +95,9 @@ int runRenderCommand(int argc, char** argv) {
 
     const double tempo = RoutineState::bpm > 0 ? RoutineState::bpm : synth.tempo();
     const double limit = session->player().ticks() / 4.0 * 60.0 / tempo + extraSeconds;
-    const std::uint64_t limitFrames = std::uint64_t(limit * synth::config::sampleRate);
+    const std::uint64_t limitFrames = std::uint64_t(limit * synth::config::kSampleRate);
     const std::uint64_t tailFrames =
-        std::uint64_t(synth::config::offlineTail.count() * synth::config::sampleRate / 1000);
+        std::uint64_t(synth::config::kOfflineTail.count() * synth::config::kSampleRate / 1000);
     std::vector<float> samples;
     std::vector<float> block(blockFrames);
     std::uint64_t rendered = 0;

@@ -18,7 +18,7 @@ using namespace velmora::synth;
 
 namespace {
 
-const std::string soundFont{config::defaultSoundFont};
+const std::string soundFont{config::kDefaultSoundFont};
 constexpr int bowedProgram = 42; // the player's "bowed" entry of the General MIDI bank
 
 double threadCpuSeconds() {
@@ -48,8 +48,8 @@ void renderRoutine(benchmark::State& state, const Voice& voice, bool withBank) {
         }
         OfflineOptions o;
         // as the player does: up to the sequence's length (the metronome track loops)
-        o.seconds = static_cast<double>(sequence->lengthTicks()) / config::ticksPerQuarter * 0.5 +
-                    std::chrono::duration<double>(config::offlineTail).count();
+        o.seconds = static_cast<double>(sequence->lengthTicks()) / config::kTicksPerQuarter * 0.5 +
+                    std::chrono::duration<double>(config::kOfflineTail).count();
         o.setup = [&](Synthesizer& s) {
             for (std::size_t i = 0; i < 4; ++i)
                 s.setTrackVoice(i, voice);
@@ -59,7 +59,7 @@ void renderRoutine(benchmark::State& state, const Voice& voice, bool withBank) {
         const auto r = renderOffline(synth, sequence, o);
         writeWav("/tmp/velmora-bench-synth.wav", r.samples);
         cpu += threadCpuSeconds() - start;
-        audio += static_cast<double>(r.samples.size()) / config::sampleRate;
+        audio += static_cast<double>(r.samples.size()) / config::kSampleRate;
         state.SetIterationTime(threadCpuSeconds() - start);
     }
     state.counters["audio_s"] = audio / static_cast<double>(state.iterations());

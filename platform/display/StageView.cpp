@@ -1,6 +1,6 @@
 #include "platform/display/StageView.h"
 
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 #include "platform/display/Stage.h"
 
 #include <QResizeEvent>

@@ -2,7 +2,7 @@
 
 #include "controller/PlayerControllerStore.h"
 #include "controller/PlayerControllerSynth.h"
-#include "routine/PlaybackConfig.h"
+#include "routine/PlaybackTunables.h"
 #include "routine/RoutineProcessor.h"
 #include "routine/SequenceBuilder.h"
 #include "model/AppSettings.h"
@@ -27,10 +27,10 @@ synth::Bank bankNamed(const QString& name) {
 }
 
 bool stringsSound(int mode) {
-    return mode == playback::soundMusic || mode == playback::soundMix;
+    return mode == playback::kSoundMusic || mode == playback::kSoundMix;
 }
 bool metronomeSounds(int mode) {
-    return mode == playback::soundMetro || mode == playback::soundMix;
+    return mode == playback::kSoundMetro || mode == playback::kSoundMix;
 }
 
 PlayerControllerSynth* gApplicationSynth = nullptr;
@@ -173,13 +173,13 @@ void PlayerController::setVoice() {
             _instrument ? synth::Voice::pluckedString(_instrument->plucked) : bowedVoice();
     } else if (voice == QLatin1String("subdivision")) {
         _instrument.reset();
-        _stringVoice = synth::Voice::preset(synth::Bank::Percussion, playback::subdivisionVoice);
+        _stringVoice = synth::Voice::preset(synth::Bank::Percussion, playback::kSubdivisionVoice);
     } else if (voice == QLatin1String("bowed")) {
         _instrument.reset();
         _stringVoice = bowedVoice();
     } else if (voice == QLatin1String("plucked")) {
         _instrument.reset();
-        _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::pluckedProgram);
+        _stringVoice = synth::Voice::preset(synth::Bank::GeneralMidi, playback::kPluckedProgram);
     }
 }
 
@@ -247,7 +247,7 @@ void PlayerController::onComplete() {
         return;
     _ending = true;
     _fadeListening = true;
-    _synth->fade(playback::endFadeSeconds);
+    _synth->fade(std::chrono::duration<double>(playback::kEndFade).count());
 }
 
 void PlayerController::onFadeFinished() {

@@ -1,5 +1,5 @@
 #include "engraving/EngraveContext.h"
-#include "engraving/ScoreConfig.h"
+#include "engraving/ScoreTunables.h"
 
 namespace velmora::score {
 

@@ -1,6 +1,6 @@
 #include "engraving/ScoreFont.h"
 
-#include "engraving/ScoreArtConfig.h"
+#include "engraving/ScoreArtTunables.h"
 
 #include <QDir>
 #include <QFileInfo>

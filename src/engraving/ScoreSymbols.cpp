@@ -1,6 +1,6 @@
 #include "engraving/ScoreSymbols.h"
 
-#include "engraving/ScoreArtConfig.h"
+#include "engraving/ScoreArtTunables.h"
 #include "engraving/ScoreFont.h"
 
 #include <QHash>

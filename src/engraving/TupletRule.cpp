@@ -1,6 +1,6 @@
 #include "engraving/ScoreSymbols.h"
 #include "engraving/EngraveContext.h"
-#include "engraving/ScoreConfig.h"
+#include "engraving/ScoreTunables.h"
 
 #include <cmath>
 #include <cstring>

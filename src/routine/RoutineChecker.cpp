@@ -2,8 +2,8 @@
 
 #include "routine/NoteListBuilder.h"
 #include "routine/NoteNames.h"
-#include "routine/PlaybackConfig.h"
-#include "synth/SynthConfig.h"
+#include "routine/PlaybackTunables.h"
+#include "synth/SynthTunables.h"
 #include "routine/RoutineProcessor.h"
 #include "routine/RoutineReader.h"
 #include "routine/XmlText.h"
@@ -60,10 +60,10 @@ QStringList RoutineChecker::checkAttributes(const pugi::xml_node& r) {
          {"runtime", "fretlimit", "minimumEasyFret", "tabOctaveChange", "octaveChange"})
         number(problems, place, name, QString::fromUtf8(r.attribute(name).value()));
     if (xmltext::wholeNumber(QString::fromUtf8(r.attribute("fretlimit").value())) >
-        playback::maximumFretLimit)
+        playback::kMaximumFretLimit)
         problems << QStringLiteral("%1: fretlimit %2 is more than %3 positions")
                         .arg(place, QString::fromUtf8(r.attribute("fretlimit").value()))
-                        .arg(playback::maximumFretLimit);
+                        .arg(playback::kMaximumFretLimit);
     const QString tuning = QString::fromUtf8(r.attribute("tuning").value());
     if (!tuning.isEmpty() && !tuningTextOk(tuning))
         problems << QStringLiteral("%1: tuning \"%2\" is not a tuning text").arg(place, tuning);
@@ -110,17 +110,17 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
             if (pugi::xml_node time = attributes.child("time")) {
                 bool ok = false;
                 const int beats = wholeNumber(childText(time, "beats"), &ok);
-                if (!ok || beats < 1 || beats > playback::maximumMetronomeBeats)
+                if (!ok || beats < 1 || beats > playback::kMaximumMetronomeBeats)
                     problems << QStringLiteral("%1: beats \"%2\" is not a number from 1 to %3")
                                     .arg(where(mNo, 0), childText(time, "beats"))
-                                    .arg(playback::maximumMetronomeBeats);
+                                    .arg(playback::kMaximumMetronomeBeats);
                 const int type = wholeNumber(childText(time, "beat-type"), &ok);
-                if (!ok || type < 1 || type > playback::maximumMetronomeBeatType ||
+                if (!ok || type < 1 || type > playback::kMaximumMetronomeBeatType ||
                     (type & (type - 1)) != 0)
                     problems << QStringLiteral("%1: beat-type \"%2\" is not a note value (1, 2, "
                                                "4 ... %3)")
                                     .arg(where(mNo, 0), childText(time, "beat-type"))
-                                    .arg(playback::maximumMetronomeBeatType);
+                                    .arg(playback::kMaximumMetronomeBeatType);
             }
         }
         std::vector<pugi::xml_node> notes;
@@ -219,7 +219,7 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
                 problems << QStringLiteral("%1: duration %2 is longer than a dotted whole note")
                                 .arg(place)
                                 .arg(d);
-            else if (!exact || synth::config::ticksPerWhole % value.type != 0)
+            else if (!exact || synth::config::kTicksPerWhole % value.type != 0)
                 problems
                     << QStringLiteral("%1: duration %2 has no exact note value").arg(place).arg(d);
         }

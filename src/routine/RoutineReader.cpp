@@ -1,7 +1,7 @@
 #include "routine/RoutineReader.h"
 
 #include "routine/NoteNames.h"
-#include "routine/PlaybackConfig.h"
+#include "routine/PlaybackTunables.h"
 #include "routine/XmlText.h"
 
 #include <algorithm>
@@ -47,10 +47,10 @@ void readTuning(const pugi::xml_node& tablature, const RoutineOptions& o, Routin
     score.stringsNo = int(score.tuning.size());
     score.stringOffset = o.invertStrings == QStringLiteral("1") ? score.stringsNo : 1;
     score.instrument = o.instrument;
-    score.fretlimit = std::clamp(wholeNumber(o.fretlimit), 0, playback::maximumFretLimit);
+    score.fretlimit = std::clamp(wholeNumber(o.fretlimit), 0, playback::kMaximumFretLimit);
     if (!o.alternateTuning.isEmpty() &&
         (!o.standardTuning || o.alternateTuning != *o.standardTuning))
-        score.fretlimit = playback::alternateTuningFretLimit;
+        score.fretlimit = playback::kAlternateTuningFretLimit;
 }
 
 int readDivisions(const pugi::xml_node& notation) {
@@ -159,7 +159,7 @@ Result<RoutineScore> RoutineReader::readParts(pugi::xml_document& document, pugi
                     setAttr(e, "type", childText(time, "beat-type"));
                     setAttr(e, "symbol", attr(time, "symbol"));
                     score.scoreXML.append(
-                        {clef ? runningX + playback::timeAfterClefOffset : runningX, e});
+                        {clef ? runningX + playback::kTimeAfterClefOffset : runningX, e});
                 }
             } else if (name == "note") {
                 NoteSlot slot;

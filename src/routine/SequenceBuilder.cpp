@@ -1,7 +1,7 @@
 #include "routine/SequenceBuilder.h"
 
-#include "routine/PlaybackConfig.h"
-#include "synth/SynthConfig.h"
+#include "routine/PlaybackTunables.h"
+#include "synth/SynthTunables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ std::string SequenceBuilder::lengthText(const RoutineNote& note) {
     std::string len;
     if (note.type <= 0)
         len = note.duration > 0 ? "1" : "128"; // no MML length: clamp to the longest/shortest
-    else if (note.type != synth::config::startLengthDivisor)
+    else if (note.type != synth::config::kStartLengthDivisor)
         len = std::to_string(note.type);
     if (note.dot && note.type > 0)
         len += '.';
@@ -22,21 +22,21 @@ std::string SequenceBuilder::lengthText(const RoutineNote& note) {
 }
 
 std::string SequenceBuilder::stringTrigger(std::int64_t k) {
-    if (k < playback::plainTriggerLimit)
+    if (k < playback::kPlainTriggerLimit)
         return std::to_string(k);
-    return playback::largeTriggerPrefix + std::to_string(k);
+    return playback::kLargeTriggerPrefix + std::to_string(k);
 }
 
 std::string SequenceBuilder::shadowTrigger(std::int64_t k) {
-    return playback::shadowTriggerPrefix + std::to_string(k);
+    return playback::kShadowTriggerPrefix + std::to_string(k);
 }
 
 std::string SequenceBuilder::metronomeTrack(int beats, int beatType) {
     if (beatType <= 0)
-        beatType = synth::config::startLengthDivisor;
-    beatType = std::min(beatType, playback::maximumMetronomeBeatType);
-    beats = std::min(beats, playback::maximumMetronomeBeats);
-    std::string text = "v" + std::to_string(playback::metronomeVolume) + "r";
+        beatType = synth::config::kStartLengthDivisor;
+    beatType = std::min(beatType, playback::kMaximumMetronomeBeatType);
+    beats = std::min(beats, playback::kMaximumMetronomeBeats);
+    std::string text = "v" + std::to_string(playback::kMetronomeVolume) + "r";
     text += "l" + std::to_string(2 * beatType) + "$[o3cro5";
     for (int b = 1; b < beats; ++b)
         text += "ar";
@@ -52,7 +52,7 @@ std::string SequenceBuilder::createTracks(const QList<RoutineNote>& notes, const
         t.reserve(std::size_t(notes.size()) * 8);
     for (auto& t : shadows)
         t.reserve(std::size_t(notes.size()) * 8);
-    std::vector<int> octave(static_cast<std::size_t>(n), synth::config::startOctave);
+    std::vector<int> octave(static_cast<std::size_t>(n), synth::config::kStartOctave);
     std::vector<int> chord; // string indexes of the chord being played
     int lastGroup = 0;
 
@@ -128,7 +128,7 @@ std::string SequenceBuilder::createTracks(const QList<RoutineNote>& notes, const
 }
 
 int SequenceBuilder::sixteenths(std::int64_t lengthTicks) {
-    return int(lengthTicks * playback::sixteenthsPerWhole / synth::config::ticksPerWhole);
+    return int(lengthTicks * playback::kSixteenthsPerWhole / synth::config::kTicksPerWhole);
 }
 
 int SequenceBuilder::durationSeconds(int sixteenths, double bpm) {
@@ -139,12 +139,12 @@ int SequenceBuilder::durationSeconds(int sixteenths, double bpm) {
 }
 
 TriggerCode TriggerCode::decode(std::int64_t number) {
-    if (number < playback::plainTriggerLimit)
+    if (number < playback::kPlainTriggerLimit)
         return {number, false};
     const std::string text = std::to_string(number);
-    const std::string prefix = text.substr(0, playback::triggerPrefixLength);
-    const std::int64_t k = std::strtoll(text.c_str() + playback::triggerPrefixLength, nullptr, 10);
-    return {k, prefix != playback::largeTriggerPrefix};
+    const std::string prefix = text.substr(0, playback::kTriggerPrefixLength);
+    const std::int64_t k = std::strtoll(text.c_str() + playback::kTriggerPrefixLength, nullptr, 10);
+    return {k, prefix != playback::kLargeTriggerPrefix};
 }
 
 } // namespace velmora

@@ -1,6 +1,6 @@
 #include "ui/Label.h"
 
-#include "ui/UiConfig.h"
+#include "ui/UiTunables.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "ui/RoundedBox.h"
 
-#include "ui/UiConfig.h"
+#include "ui/UiTunables.h"
 
 #include <cmath>
 

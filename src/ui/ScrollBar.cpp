@@ -3,7 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "ui/ClipLayer.h"
-#include "ui/UiConfig.h"
+#include "ui/UiTunables.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "ui/Label.h"
 #include "ui/RoundedBox.h"
-#include "ui/UiConfig.h"
+#include "ui/UiTunables.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>

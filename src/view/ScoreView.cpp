@@ -10,7 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "ui/ClipLayer.h"
-#include "engraving/ScoreConfig.h"
+#include "engraving/ScoreTunables.h"
 #include "engraving/ScoreEngraver.h"
 #include "view/score/ScoreSceneBuilder.h"
 #include "view/score/ScoreSymbolItem.h"

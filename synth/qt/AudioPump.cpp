@@ -1,7 +1,7 @@
 #include "synth/qt/AudioPump.h"
 
-#include "synth/SynthConfig.h"
-#include "synth/qt/QtOutputConfig.h"
+#include "synth/SynthTunables.h"
+#include "synth/qt/QtOutputTunables.h"
 
 #include <QAudioSink>
 
@@ -12,7 +12,7 @@ namespace velmora::synth {
 
 AudioPump::AudioPump(Synthesizer& synth, const QAudioDevice& device, const QAudioFormat& format)
     : _synth(synth), _device(device), _format(format), _timer(this),
-      _mono(config::maximumBlockFrames) {
+      _mono(config::kMaximumBlockFrames) {
     _timer.setTimerType(Qt::PreciseTimer);
     connect(&_timer, &QTimer::timeout, this, &AudioPump::onTimer);
 }
@@ -23,7 +23,7 @@ AudioPump::~AudioPump() {
 
 bool AudioPump::start() {
     _sink = new QAudioSink(_device, _format, this);
-    _sink->setBufferSize(_format.bytesForFrames(qtconfig::deviceBufferFrames));
+    _sink->setBufferSize(_format.bytesForFrames(qtconfig::kDeviceBufferFrames));
     _io = _sink->start();
     if (!_io || _sink->error() != QAudio::NoError) {
         delete _sink;
@@ -33,7 +33,7 @@ bool AudioPump::start() {
     }
     _bytes.assign(static_cast<std::size_t>(std::max<qsizetype>(_sink->bufferSize(), 1)), 0);
     onTimer();
-    _timer.start(qtconfig::pumpPeriod);
+    _timer.start(qtconfig::kPumpPeriod);
     return true;
 }
 
@@ -56,7 +56,7 @@ std::uint64_t AudioPump::heardFrame(std::chrono::steady_clock::time_point now) c
     const std::uint64_t heard = _heard.load(std::memory_order_acquire);
     const auto since = now.time_since_epoch().count() - stamp;
     const auto moved =
-        static_cast<std::uint64_t>(std::max<std::int64_t>(0, since) * config::sampleRate / 1e9);
+        static_cast<std::uint64_t>(std::max<std::int64_t>(0, since) * config::kSampleRate / 1e9);
     return std::min(heard + moved, _synth.renderedFrames());
 }
 

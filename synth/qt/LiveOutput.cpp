@@ -1,8 +1,8 @@
 #include "synth/qt/LiveOutput.h"
 
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 #include "synth/qt/AudioPump.h"
-#include "synth/qt/QtOutputConfig.h"
+#include "synth/qt/QtOutputTunables.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -25,7 +25,7 @@ bool LiveOutput::startDevice() {
     if (device.isNull())
         return false;
     QAudioFormat format;
-    format.setSampleRate(config::sampleRate);
+    format.setSampleRate(config::kSampleRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Float);
     if (!device.isFormatSupported(format))
@@ -69,9 +69,9 @@ bool LiveOutput::start() {
     if (!device) {
         _null = std::make_unique<ManualOutput>(_synth);
         _clock.start();
-        _timer.start(qtconfig::nullPeriod);
+        _timer.start(qtconfig::kNullPeriod);
     } else {
-        _timer.start(qtconfig::deliverPeriod);
+        _timer.start(qtconfig::kDeliverPeriod);
     }
     return device;
 }

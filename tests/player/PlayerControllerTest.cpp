@@ -2,7 +2,7 @@
 
 #include "PlayerFakes.h"
 #include "RoutineFixture.h"
-#include "routine/PlaybackConfig.h"
+#include "routine/PlaybackTunables.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/testing/ScopedPlatform.h"

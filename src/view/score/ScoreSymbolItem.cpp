@@ -1,6 +1,6 @@
 #include "view/score/ScoreSymbolItem.h"
 
-#include "engraving/ScoreArtConfig.h"
+#include "engraving/ScoreArtTunables.h"
 #include "engraving/ScoreSymbols.h"
 
 #include <QPainter>
