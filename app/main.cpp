@@ -6,8 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/QtClock.h"
-#include "platform/display/QtDevice.h"
 #include "platform/QtHttp.h"
+#include "platform/display/QtDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageView.h"
 

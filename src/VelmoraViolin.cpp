@@ -4,10 +4,10 @@
 #include "controller/PlayerController.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
+#include "model/ScreenTunables.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "view/ConnectivityProbe.h"
-#include "model/ScreenTunables.h"
 #include "view/MainScreen.h"
 #include "view/StartupPanel.h"
 

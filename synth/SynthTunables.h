@@ -12,7 +12,7 @@ inline constexpr int kSampleRate = 44100;            // frames per second
 inline constexpr std::int64_t kTicksPerWhole = 1920; // sequence time resolution
 inline constexpr std::int64_t kTicksPerQuarter = kTicksPerWhole / 4;
 inline constexpr std::int64_t kTicksPerBeat = kTicksPerWhole / 16; // one beat notice per sixteenth
-inline constexpr double kDefaultTempo = 120.0;                    // quarter notes per minute
+inline constexpr double kDefaultTempo = 120.0;                     // quarter notes per minute
 inline constexpr double kMinimumTempo = 1.0;
 inline constexpr double kMaximumTempo = 2000.0;
 

@@ -19,7 +19,7 @@ class GeneralMidiBank;
 struct TrackSettings {
     Voice voice;
     bool mute = false;
-    int pitchShift = 0;                          // semitones
+    int pitchShift = 0;                           // semitones
     int velocity = config::kMaximumTrackVelocity; // 0 to 128, 128 = full
     bool operator==(const TrackSettings&) const = default;
 };

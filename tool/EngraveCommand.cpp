@@ -1,8 +1,8 @@
 // velmora-tool engrave: the lesson screen built offscreen for one routine, written as a PNG.
 #include "RoutineCommandLine.h"
-#include "session/PlayerControllerSession.h"
 #include "model/AppSettings.h"
 #include "model/ScreenTunables.h"
+#include "session/PlayerControllerSession.h"
 #include "view/MainScreen.h"
 
 #include <QImage>

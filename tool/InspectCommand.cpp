@@ -1,8 +1,8 @@
 // velmora-tool inspect: what the player makes of one routine, as one JSON object.
 #include "RoutineCommandLine.h"
-#include "session/PlayerControllerSession.h"
-#include "routine/Tuning.h"
 #include "model/RoutineState.h"
+#include "routine/Tuning.h"
+#include "session/PlayerControllerSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 // velmora-tool render: a routine played offline as PLAY would, until COMPLETE, to a WAV file
 // and, with --events, one JSON line per NEXT_NOTE, PLAY_NOTE, PROGRESS and COMPLETE.
 #include "RoutineCommandLine.h"
-#include "session/PlayerControllerSession.h"
-#include "routine/SequenceBuilder.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
+#include "routine/SequenceBuilder.h"
+#include "session/PlayerControllerSession.h"
 #include "synth/OfflineRenderer.h"
 #include "synth/SynthTunables.h"
 

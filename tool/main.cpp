@@ -13,11 +13,8 @@ int runEngraveCommand(int argc, char** argv);
 // Subcommands register here as they are built.
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<int(int, char**)>> commands = {
-        {"mml", runMmlCommand},
-        {"inspect", runInspectCommand},
-        {"render", runRenderCommand},
-        {"check", runCheckCommand},
-        {"engrave", runEngraveCommand},
+        {"mml", runMmlCommand},     {"inspect", runInspectCommand}, {"render", runRenderCommand},
+        {"check", runCheckCommand}, {"engrave", runEngraveCommand},
     };
     if (argc < 2 || !commands.count(argv[1])) {
         std::fprintf(stderr, "usage: velmora-tool <command> [options]\n");

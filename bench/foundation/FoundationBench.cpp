@@ -1,12 +1,11 @@
 #include "events/AppEvent.h"
-#include "platform/display/DisplayObject.h"
 #include "platform/EventBus.h"
 #include "platform/Tweens.h"
 #include "platform/VirtualClock.h"
+#include "platform/display/DisplayObject.h"
 #include "util/Xor.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 

@@ -1,12 +1,12 @@
 // Engraving a 1000-note routine (layout alone, and the whole ADD_TO_SCORE with its scene
 // items and fitting), and the cost of one PLAY_NOTE on the score.
+#include "engraving/ScoreEngraver.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/display/Stage.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "view/ScoreView.h"
-#include "engraving/ScoreEngraver.h"
 
 #include <QApplication>
 

@@ -3,9 +3,9 @@
 #include "controller/DataController.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
+#include "platform/Throw.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageView.h"
-#include "platform/Throw.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "view/LessonSelector.h"
 

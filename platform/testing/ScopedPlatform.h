@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/Files.h"
-#include "platform/Platform.h"
 #include "platform/HeadlessDevice.h"
-#include "platform/testing/FakeHttp.h"
+#include "platform/Platform.h"
 #include "platform/VirtualClock.h"
+#include "platform/testing/FakeHttp.h"
 
 #include <QTemporaryDir>
 

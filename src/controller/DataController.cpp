@@ -5,9 +5,9 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
+#include "platform/EventStage.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/EventStage.h"
 #include "util/StringUtil.h"
 
 #include <QDateTime>

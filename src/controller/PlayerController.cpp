@@ -2,14 +2,14 @@
 
 #include "controller/PlayerControllerStore.h"
 #include "controller/PlayerControllerSynth.h"
-#include "routine/PlaybackTunables.h"
-#include "routine/RoutineProcessor.h"
-#include "routine/SequenceBuilder.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/Http.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
+#include "routine/PlaybackTunables.h"
+#include "routine/RoutineProcessor.h"
+#include "routine/SequenceBuilder.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "controller/PlayerControllerPorts.h"
-#include "routine/InstrumentVoices.h"
-#include "routine/Tuning.h"
 #include "events/AppEvent.h"
 #include "model/RoutineNote.h"
 #include "platform/display/DisplayObject.h"
+#include "routine/InstrumentVoices.h"
+#include "routine/Tuning.h"
 
 #include <QList>
 

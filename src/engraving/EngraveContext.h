@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/ScoreEntry.h"
 #include "engraving/FingerLabels.h"
 #include "engraving/ScorePrimitives.h"
+#include "model/ScoreEntry.h"
 
 #include <QList>
 #include <QString>

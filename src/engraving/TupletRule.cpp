@@ -1,5 +1,5 @@
-#include "engraving/ScoreSymbols.h"
 #include "engraving/EngraveContext.h"
+#include "engraving/ScoreSymbols.h"
 #include "engraving/ScoreTunables.h"
 
 #include <cmath>

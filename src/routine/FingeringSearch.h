@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/ScoreEntry.h"
 #include "routine/FretTable.h"
 #include "routine/NoteSlot.h"
-#include "model/ScoreEntry.h"
 
 #include <QList>
 

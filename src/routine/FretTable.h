@@ -1,7 +1,7 @@
 #pragma once
 
-#include "routine/Tuning.h"
 #include "model/FretNote.h"
+#include "routine/Tuning.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "routine/NoteSlot.h"
 #include "model/RoutineNote.h"
 #include "model/ScoreEntry.h"
+#include "routine/NoteSlot.h"
 
 #include <QList>
 

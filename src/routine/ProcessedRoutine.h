@@ -1,8 +1,8 @@
 #pragma once
 
-#include "routine/RoutineScore.h"
 #include "model/FretNote.h"
 #include "model/RoutineNote.h"
+#include "routine/RoutineScore.h"
 #include "synth/Sequence.h"
 
 #include <QList>

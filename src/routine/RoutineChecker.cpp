@@ -3,10 +3,10 @@
 #include "routine/NoteListBuilder.h"
 #include "routine/NoteNames.h"
 #include "routine/PlaybackTunables.h"
-#include "synth/SynthTunables.h"
 #include "routine/RoutineProcessor.h"
 #include "routine/RoutineReader.h"
 #include "routine/XmlText.h"
+#include "synth/SynthTunables.h"
 
 #include <map>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "routine/ProcessedRoutine.h"
 #include "routine/RoutineOptions.h"
-#include "platform/Result.h"
 
 #include <memory>
 #include <pugixml.hpp>

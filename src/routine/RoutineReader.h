@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "routine/RoutineOptions.h"
 #include "routine/RoutineScore.h"
-#include "platform/Result.h"
 
 #include <pugixml.hpp>
 

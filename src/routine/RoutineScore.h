@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/ScoreEntry.h"
 #include "routine/NoteSlot.h"
 #include "routine/Tuning.h"
-#include "model/ScoreEntry.h"
 
 #include <QList>
 #include <QString>

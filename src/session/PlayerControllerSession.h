@@ -4,10 +4,10 @@
 #include "controller/PlayerControllerStore.h"
 #include "controller/PlayerControllerSynth.h"
 #include "platform/Files.h"
-#include "platform/Http.h"
-#include "platform/display/Stage.h"
 #include "platform/HeadlessDevice.h"
+#include "platform/Http.h"
 #include "platform/VirtualClock.h"
+#include "platform/display/Stage.h"
 
 #include <QMap>
 #include <QStringList>

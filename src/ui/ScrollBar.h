@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
 #include "platform/Tweens.h"
+#include "platform/display/DisplayObject.h"
 
 namespace velmora {
 

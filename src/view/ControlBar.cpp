@@ -3,8 +3,8 @@
 #include "controller/DataController.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
-#include "model/ScreenTunables.h"
 #include "model/RoutineState.h"
+#include "model/ScreenTunables.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "view/ControlBarButton.h"
@@ -123,8 +123,9 @@ void ControlBar::layout() {
     g.drawRect(0, 0, _width, kBarHeight);
     g.endFill();
 
-    const double top =
-        AppSettings::magnificationFactor == screen_tunables::kLargeMagnification ? kButtonTopMagnified : kButtonTop;
+    const double top = AppSettings::magnificationFactor == screen_tunables::kLargeMagnification
+                           ? kButtonTopMagnified
+                           : kButtonTop;
     double x = kEdgeMargin;
     for (ControlBarButton* b : {_lessonSelector, _customLesson, _metronome}) {
         b->setPos(x, top);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engraving/EngraveContext.h"
 #include "model/RoutineNote.h"
 #include "model/ScoreEntry.h"
 #include "platform/Clock.h"
 #include "platform/display/DisplayObject.h"
-#include "engraving/EngraveContext.h"
 #include "view/score/ScoreItemMap.h"
 
 #include <QList>

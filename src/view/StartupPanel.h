@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/display/DisplayObject.h"
 #include "platform/Http.h"
+#include "platform/display/DisplayObject.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 // Every routine of the content folder, read as the player reads it and engraved: the staves
 // keep apart, every note is drawn where its pitch and string say, and labels sit on lines.
-#include "routine/RoutineProcessor.h"
 #include "engraving/ScoreEngraver.h"
+#include "routine/RoutineProcessor.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // The animation facility's inertia throw: its path and its run on the tweens.
 #include "platform/Throw.h"
 
-#include "platform/display/DisplayObject.h"
 #include "platform/VirtualClock.h"
+#include "platform/display/DisplayObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/Tweens.h"
 
-#include "platform/display/DisplayObject.h"
 #include "platform/VirtualClock.h"
+#include "platform/display/DisplayObject.h"
 
 #include <QEasingCurve>
 #include <QStringList>

@@ -2,10 +2,10 @@
 
 #include "PlayerFakes.h"
 #include "RoutineFixture.h"
-#include "routine/PlaybackTunables.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/testing/ScopedPlatform.h"
+#include "routine/PlaybackTunables.h"
 
 #include <gtest/gtest.h>
 

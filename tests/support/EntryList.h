@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ScoreEntry.h"
 #include "engraving/ScorePrimitives.h"
+#include "model/ScoreEntry.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "view/score/ScoreItemMap.h"
 #include "engraving/ScorePrimitives.h"
+#include "view/score/ScoreItemMap.h"
 
 namespace velmora {
 

@@ -2,10 +2,10 @@
 // information bar's texts and the fingerboard's notes come from the loaded routine.
 #include "assets/fretBoard/Note.h"
 #include "assets/fretBoard/NoteBck.h"
-#include "session/PlayerControllerSession.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
+#include "session/PlayerControllerSession.h"
 #include "ui/Label.h"
 #include "util/StringUtil.h"
 #include "view/FingerboardView.h"

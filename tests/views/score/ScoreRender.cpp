@@ -2,12 +2,12 @@
 //   score_render ROUTINE.xml OUT.png [WIDTH HEIGHT VIEW_HEIGHT ZOOM FINGERS EASY]
 //   score_render --entries ENTRIES.xml OUT.png [...]   (an inline entry list, see EntryList)
 #include "EntryList.h"
-#include "routine/RoutineProcessor.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/display/Stage.h"
 #include "platform/testing/ScopedPlatform.h"
+#include "routine/RoutineProcessor.h"
 #include "view/ScoreView.h"
 
 #include <QApplication>
