@@ -41,7 +41,7 @@ BELOW = {
     "routine": {"model", "platform", "synth"},
     "engraving": {"model", "platform"},
     "content": {"model", "routine", "platform"},
-    "player": {"content", "routine", "model", "platform", "display", "synth", "synth_qt"},
+    "player": {"content", "routine", "model", "platform", "synth", "synth_qt"},
     "player_session": {"player", "content", "routine", "model", "platform", "display", "synth",
                        "synth_qt"},
     "core": {"player", "content", "routine", "engraving", "model", "platform", "display",

@@ -9,12 +9,15 @@
 #include "platform/display/Stage.h"
 #include "view/ConnectivityProbe.h"
 #include "view/MainScreen.h"
+#include "view/PlayerHost.h"
 #include "view/StartupPanel.h"
 
 namespace velmora {
 
 VelmoraViolin::VelmoraViolin()
-    : VelmoraViolin([]() -> DisplayObject* { return new PlayerController(); }) {}
+    : VelmoraViolin([]() -> DisplayObject* {
+          return new PlayerHost(std::make_unique<PlayerController>());
+      }) {}
 
 VelmoraViolin::VelmoraViolin(PlayerFactory playerFactory)
     : _playerFactory(std::move(playerFactory)) {

@@ -6,7 +6,6 @@
 #include "model/RoutineState.h"
 #include "platform/Http.h"
 #include "platform/Platform.h"
-#include "platform/display/Stage.h"
 #include "routine/PlaybackTunables.h"
 #include "routine/RoutineProcessor.h"
 #include "routine/SequenceBuilder.h"
@@ -73,10 +72,15 @@ PlayerController::~PlayerController() {
         gApplicationSynth = nullptr;
     if (_synth)
         _synth->setHandlers({});
+    if (_stage)
+        _stage->removeEventListeners(this);
 }
 
-void PlayerController::onAddedToStage() {
-    Stage* s = stage();
+void PlayerController::attach(EventStage& stage) {
+    if (_stage)
+        return;
+    _stage = &stage;
+    EventStage* s = _stage;
     s->listen<AppEvent>(this, AppEvent::LESSON, [this](const AppEvent& e) { onLesson(e); });
     s->listen<AppEvent>(this, AppEvent::ROUTINE_LOADED,
                         [this](const AppEvent& e) { onRoutineLoaded(e); });
@@ -93,8 +97,8 @@ void PlayerController::onAddedToStage() {
 }
 
 void PlayerController::dispatch(const QString& type, EventData data) {
-    if (Stage* s = stage())
-        s->dispatchEvent(AppEvent(type, std::move(data)));
+    if (_stage)
+        _stage->dispatchEvent(AppEvent(type, std::move(data)));
 }
 
 void PlayerController::onLesson(const AppEvent& event) {

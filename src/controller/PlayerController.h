@@ -3,7 +3,10 @@
 #include "controller/PlayerControllerPorts.h"
 #include "events/AppEvent.h"
 #include "model/RoutineNote.h"
-#include "platform/display/DisplayObject.h"
+#include "platform/EventStage.h"
+
+#include <QObject>
+#include <QPointer>
 #include "routine/InstrumentVoices.h"
 #include "routine/Tuning.h"
 
@@ -20,8 +23,9 @@ class PlayerControllerSynth;
 // Reads, fingers and sequences the routine on ROUTINE_LOADED and plays it through the
 // synthesizer: PLAY, STOP, SPEED and METRONOME act on the sound; note triggers become
 // NEXT_NOTE (a quarter note early) and PLAY_NOTE, sixteenth beats become PROGRESS, and the end
-// fades out and sends COMPLETE. It draws nothing; it listens once it is on the stage.
-class PlayerController : public DisplayObject {
+// fades out and sends COMPLETE. It draws nothing and needs no display: it listens on the stage
+// it is attached to.
+class PlayerController : public QObject {
     Q_OBJECT
 
 public:
@@ -46,6 +50,11 @@ public:
     // Why the last routine read produced no sequence ("" when it did).
     const QString& lastError() const { return _error; }
 
+    // Listens on stage's bus and sends there from now on; once only. It stops listening when
+    // destroyed.
+    void attach(EventStage& stage);
+    EventStage* stage() const { return _stage; }
+
     void onLesson(const AppEvent& event);
     void onRoutineLoaded(const AppEvent& event);
     void onPlay(const AppEvent& event);
@@ -59,9 +68,6 @@ public:
     void onComplete();
     void onFadeFinished();
 
-protected:
-    void onAddedToStage() override;
-
 private:
     void setVoice();
     void sendPracticeLog();
@@ -69,6 +75,7 @@ private:
     void dispatch(const QString& type, EventData data = {});
     void applyMutes();
 
+    QPointer<EventStage> _stage;
     std::unique_ptr<PlayerContent> _ownContent;
     std::unique_ptr<PlayerControllerSynth> _ownSynth;
     PlayerContent* _content = nullptr;

@@ -56,8 +56,6 @@ void PlayerControllerSession::NoNetwork::get(const QString&, Callback done, QObj
 }
 
 PlayerControllerSession::~PlayerControllerSession() {
-    if (_player)
-        _stage.removeChild(_player.get());
     _player.reset();
     _synth.reset();
     DataController::destroyInstance();
@@ -93,7 +91,7 @@ std::unique_ptr<PlayerControllerSession> PlayerControllerSession::open(const QSt
     s->_store = std::make_unique<PlayerControllerStore>();
     s->_synth = std::make_unique<PlayerControllerSynth>();
     s->_player = std::make_unique<PlayerController>(*s->_store, *s->_synth);
-    s->_stage.addChild(s->_player.get());
+    s->_player->attach(s->_stage);
 
     DataController& store = DataController::getInstance();
     store.init(&s->_stage);

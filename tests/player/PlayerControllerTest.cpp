@@ -37,7 +37,7 @@ protected:
         f.load(content.document);
         RoutineState::bpm = 90;
         RoutineState::origBpm = 120;
-        stage.addChild(&player);
+        player.attach(stage);
         for (const QString& type : {AppEvent::ADD_TO_SCORE, AppEvent::PLAY, AppEvent::PLAY_NOTE,
                                     AppEvent::NEXT_NOTE, AppEvent::PROGRESS, AppEvent::COMPLETE})
             stage.addEventListener(this, type, [this](const Event& e) {
@@ -46,7 +46,7 @@ protected:
                 data.push_back(a.data());
             });
     }
-    void TearDown() override { stage.removeChild(&player); }
+    void TearDown() override { stage.removeEventListeners(&player); }
 
     void load(bool play) { stage.dispatchEvent(AppEvent(AppEvent::LESSON, play)); }
     void send(const QString& type, EventData d = {}) { stage.dispatchEvent(AppEvent(type, d)); }
@@ -55,7 +55,7 @@ protected:
     }
 
     ScopedPlatform platform;
-    Stage stage;
+    EventStage stage;
     test::FakeContent content;
     test::FakeSynth synth;
     PlayerController player{content, synth};
@@ -294,7 +294,7 @@ TEST(PlayerControllerSynthesizer, PlaysToCompleteOnTheVirtualClock) {
     RoutineState::reset();
     AppSettings::voice = "subdivision";
     ScopedPlatform platform;
-    Stage stage;
+    EventStage stage;
     test::FakeContent content;
     content.stage = &stage;
     content.routineAttributes = {{"instrument", "violin"}, {"fretlimit", "8"}};
@@ -309,7 +309,7 @@ TEST(PlayerControllerSynthesizer, PlaysToCompleteOnTheVirtualClock) {
     PlayerControllerSynth synth;
     synth.startClockOutput(std::chrono::milliseconds(5));
     PlayerController player(content, synth);
-    stage.addChild(&player);
+    player.attach(stage);
     std::vector<std::pair<QString, std::int64_t>> heard;
     for (const QString& type : {AppEvent::PLAY_NOTE, AppEvent::NEXT_NOTE, AppEvent::COMPLETE})
         stage.addEventListener(&heard, type, [&](const Event& e) {
@@ -335,7 +335,7 @@ TEST(PlayerControllerSynthesizer, PlaysToCompleteOnTheVirtualClock) {
                             [](const auto& h) { return h.first == "COMPLETE"; }),
               1);
     EXPECT_FALSE(synth.synthesizer().playing());
-    stage.removeChild(&player);
+    stage.removeEventListeners(&player);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/PlayerControllerPorts.h"
-#include "platform/display/Stage.h"
+#include "platform/EventStage.h"
 #include "platform/testing/FakeHttp.h"
 
 #include <QMap>
@@ -15,7 +15,7 @@ namespace velmora::test {
 // ROUTINE_LOADED at once.
 class FakeContent : public PlayerContent {
 public:
-    Stage* stage = nullptr;
+    EventStage* stage = nullptr;
     QMap<QString, QString> routineAttributes;
     QMap<QString, QString> lessonAttributes;
     pugi::xml_document document;

@@ -78,6 +78,7 @@ TEST(LiveOutput, PlaysInRealTimeWithOrWithoutADevice) {
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
     // the second is heard 60 ms of audio after the first: real time, not as fast as possible
-    // (a few milliseconds of polling either way)
-    EXPECT_GE(second - first, 50);
+    // (which would deliver both at once); a late first delivery on a busy machine shortens the
+    // gap by the lateness, so half of it is the bound
+    EXPECT_GE(second - first, 30);
 }

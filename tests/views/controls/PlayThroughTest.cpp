@@ -19,6 +19,7 @@
 #include "view/ControlBar.h"
 #include "view/ControlBarButton.h"
 #include "view/MainScreen.h"
+#include "view/PlayerHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,7 +116,7 @@ protected:
         root = stage->addChild(new VelmoraViolin([this]() -> DisplayObject* {
             synth = std::make_unique<PlayerControllerSynth>();
             synth->startClockOutput(10ms);
-            return new PlayerController(content, *synth);
+            return new PlayerHost(std::make_unique<PlayerController>(content, *synth));
         }));
     }
     // Moves the virtual clock on, 10 ms at a time, until done() holds; false when it did not

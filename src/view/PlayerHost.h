@@ -1,0 +1,28 @@
+#pragma once
+
+#include "controller/PlayerController.h"
+#include "platform/display/DisplayObject.h"
+
+#include <memory>
+
+namespace velmora {
+
+// The PlayerController's place in the display tree: it owns the controller and attaches it to
+// the stage when it joins the stage. It draws nothing.
+class PlayerHost : public DisplayObject {
+    Q_OBJECT
+
+public:
+    explicit PlayerHost(std::unique_ptr<PlayerController> player);
+    ~PlayerHost() override;
+
+    PlayerController& player() const { return *_player; }
+
+protected:
+    void onAddedToStage() override;
+
+private:
+    std::unique_ptr<PlayerController> _player;
+};
+
+} // namespace velmora
