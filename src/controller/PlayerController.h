@@ -4,13 +4,12 @@
 #include "events/AppEvent.h"
 #include "model/RoutineNote.h"
 #include "platform/EventStage.h"
-
-#include <QObject>
-#include <QPointer>
 #include "routine/InstrumentVoices.h"
 #include "routine/Tuning.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
