@@ -59,6 +59,9 @@ void engraveTime(EngraveContext& ctx, const ScoreEntry& entry, int index);
 void engraveMeasure(EngraveContext& ctx, const ScoreEntry& entry, int index);
 void engraveRest(EngraveContext& ctx, const ScoreEntry& entry, int index);
 void engraveNote(EngraveContext& ctx, const ScoreEntry& entry, int index);
+// The upper head of every second in a chord to the right of an up stem, the lower one to the
+// left of a down stem; run once the notes are laid out.
+void displaceSeconds(EngraveContext& ctx, const QList<ScoreEntry>& entries);
 // The number of every beamed tuplet group, over the beam (stems up) or under it (stems
 // down); run once the notes are laid out.
 void engraveTuplets(EngraveContext& ctx, const QList<ScoreEntry>& entries);
@@ -72,8 +75,8 @@ bool addStem(EngraveContext& ctx, Glyph& head, pugi::xml_node note, double y);
 void addBeams(EngraveContext& ctx, pugi::xml_node note, double x, double y);
 // Returns true when the note closed a tie (it then shows no tablature label).
 bool applyTies(EngraveContext& ctx, pugi::xml_node note, double x, double y);
-// Dots right of a head or rest, dy below the standard place.
-void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy = 0);
+// Dots right of a head or rest, dy below and dx right of the standard place.
+void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy = 0, double dx = 0);
 
 // Tablature label and position label of a note at x for fret f on string s.
 Glyph tabLabel(const EngraveContext& ctx, int index, double x, int fret, int string);

@@ -1,5 +1,8 @@
 #include "engraving/EngraveContext.h"
+#include "engraving/ScoreSymbols.h"
 #include "engraving/ScoreTunables.h"
+
+#include <algorithm>
 
 namespace velmora::score {
 
@@ -71,11 +74,11 @@ void addLedgerLines(Glyph& head, double y) {
     }
 }
 
-void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy) {
+void addDots(Glyph& glyph, pugi::xml_node note, bool outlined, double dy, double dx) {
     const int count = countChildren(note, "dot");
     for (int k = 0; k < count; ++k)
         glyph.dots.push_back(
-            {QPointF(kDotX + kDotStep * k, kDotY + dy), kDotRadius, kDotColor, outlined});
+            {QPointF(kDotX + dx + kDotStep * k, kDotY + dy), kDotRadius, kDotColor, outlined});
 }
 
 double labelY(const EngraveOptions& options, int string) {
@@ -103,7 +106,17 @@ std::optional<Glyph> positionLabel(const EngraveContext& ctx, int index, double 
     label.entry = index;
     label.text = text;
     label.scale = kPositionLabelScale;
-    label.pos = QPointF(x + kPositionLabelDx, labelY(ctx.options, string) + kPositionLabelDy);
+    // After a label of two characters ("L2") the mark goes right of its right edge.
+    double dx = kPositionLabelDx;
+    const QString finger = ctx.labels.fretToFinger(QString::number(fret));
+    if (finger.size() > 1) {
+        const double right =
+            ScoreSymbols::ink(ScoreSymbol::TabNote, 0, finger).boundingRect().right();
+        const double half =
+            -ScoreSymbols::ink(ScoreSymbol::TabNote, 0, text).boundingRect().left() * label.scale;
+        dx = std::max(dx, right + kPositionLabelGap + half);
+    }
+    label.pos = QPointF(x + dx, labelY(ctx.options, string) + kPositionLabelDy);
     return label;
 }
 

@@ -14,9 +14,9 @@ inline constexpr double kEngravingPixelSize = 32;
 inline constexpr double kStaffSpace = 8;
 
 // Tablature labels: bold text on a white plate that hides the string line behind it.
-inline constexpr double kTabTextPixelSize = 11;
+inline constexpr double kTabTextPixelSize = 9.5;
 inline constexpr double kTabPlatePadX = 1.5;
-inline constexpr double kTabPlateHeight = 9;
+inline constexpr double kTabPlateHeight = 7;
 // Tablature clef: the letters T, A, B stacked, this tall before the view scales it.
 inline constexpr double kTabClefLetterSize = 13;
 inline constexpr double kTabClefLineGap = 11;

@@ -20,6 +20,7 @@ ScoreLayout ScoreEngraver::engrave(const QList<ScoreEntry>& entries, StemMemory&
         else if (std::strcmp(name, "note") == 0)
             engraveNote(ctx, entry, i);
     }
+    displaceSeconds(ctx, entries);
     engraveTuplets(ctx, entries);
     stackStaves(ctx);
     drawClosingBar(ctx);

@@ -90,6 +90,7 @@ struct ScoreLayout {
     StaffLayout tablature;
     int stringsNo = 0;
     bool hasClef = false;
+    double closingBarX = 0; // in the staves' coordinates; the staff lines end there
 };
 
 QRectF strokeBounds(const Stroke& stroke);

@@ -13,6 +13,7 @@ enum class ScoreSymbol {
     CutTime,          // y 0 on the top line
     Time,             // texts beats and type, y 0 on the top line
     WholeRest,        // hangs from the line 6 px above its origin
+    HalfRest,         // sits on the line at its origin
     QuarterRest,      // y 0 on the top line
     EighthRest,       // y 8 between the top two lines
     SixTeenthRest,    // as the eighth rest

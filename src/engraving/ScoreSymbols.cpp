@@ -17,8 +17,8 @@ namespace {
 // Emmentaler code points (the font's private-use ones).
 constexpr char32_t kClefG = 0xE085, kClefF = 0xE083, kClefC = 0xE07F;
 constexpr char32_t kHeadWhole = 0xE0E8, kHeadHalf = 0xE0E9, kHeadFilled = 0xE0EA;
-constexpr char32_t kRestWhole = 0xE000, kRestQuarter = 0xE008, kRestEighth = 0xE00B,
-                   kRest16 = 0xE00C, kRest32 = 0xE00D, kRest64 = 0xE00E;
+constexpr char32_t kRestWhole = 0xE000, kRestHalf = 0xE001, kRestQuarter = 0xE008,
+                   kRestEighth = 0xE00B, kRest16 = 0xE00C, kRest32 = 0xE00D, kRest64 = 0xE00E;
 constexpr char32_t kSharp = 0xE013, kFlat = 0xE021;
 constexpr char32_t kCommonTime = 0xE091, kCutTime = 0xE092;
 
@@ -144,6 +144,8 @@ QPainterPath build(ScoreSymbol symbol) {
         return glyph(kCutTime, 0, 2 * kStaffSpace);
     case ScoreSymbol::WholeRest:
         return glyph(kRestWhole, 0, -6);
+    case ScoreSymbol::HalfRest:
+        return glyph(kRestHalf);
     case ScoreSymbol::QuarterRest:
         return glyph(kRestQuarter, 0, 2 * kStaffSpace);
     case ScoreSymbol::EighthRest:
@@ -232,6 +234,7 @@ const char* ScoreSymbols::name(ScoreSymbol symbol) {
                                                                  "CutTime",
                                                                  "Time",
                                                                  "WholeRest",
+                                                                 "HalfRest",
                                                                  "QuarterRest",
                                                                  "EighthRest",
                                                                  "SixTeenthRest",

@@ -17,6 +17,8 @@ inline constexpr double kTimeGap = 16;
 inline constexpr double kOctaveMarkGap = 6;
 inline constexpr double kLedgerHalf = 8;
 inline constexpr double kStemX = 5;
+// The head of a second in a chord stands on the other side of the stem, this far across.
+inline constexpr double kSecondShift = 2 * kStemX;
 inline constexpr double kFlagGap = 6;
 inline constexpr double kBeamGap = 5;
 inline constexpr double kBeamWidth = 3;
@@ -28,13 +30,21 @@ inline constexpr double kDotStep = 5;
 inline constexpr double kDotY = -2;
 // Rests drawn from the top line take their dots this much lower (into the second space).
 inline constexpr double kTopRestDotShift = 14;
+// A half rest sits on the middle line: its dots go into the space above, clear of the line.
+inline constexpr double kHalfRestDotShift = -2;
+// A rest's dots begin this far right of its ink.
+inline constexpr double kRestDotGap = 3.5;
 inline constexpr double kPositionLabelDx = 6;
 inline constexpr double kPositionLabelDy = -5;
-inline constexpr double kPositionLabelScale = 0.55;
+inline constexpr double kPositionLabelScale = 0.7;
+// Space between a two-character label's ink and its position mark.
+inline constexpr double kPositionLabelGap = 1;
 // Tuplet numbers: the engraving font's digits at this scale, this far off the beam's edge.
 inline constexpr double kTupletScale = 0.6;
 inline constexpr double kTupletGap = 2;
 inline constexpr double kClosingBarGap = 14;
+// Room between the notation staff's lowest element and the tablature staff.
+inline constexpr double kStaffGap = kLineGap;
 inline constexpr double kClosingBarWidth = 3;
 
 inline constexpr unsigned kBarColor = 0x2E558B;

@@ -14,14 +14,15 @@ void stackStaves(EngraveContext& ctx) {
     const double h1 = notation.box.isNull() ? 0.0 : notation.box.height();
     const double t2 = tab.box.isNull() ? 0.0 : tab.box.top();
     notation.y = std::ceil(-t1);
-    // Right under the notation staff's lowest element as it now lies (the rounding above
-    // moved it down by up to a pixel).
-    tab.y = notation.y + t1 + h1 - t2;
+    // A staff space under the notation staff's lowest element as it now lies (the rounding
+    // above moved it down by up to a pixel).
+    tab.y = notation.y + t1 + h1 + kStaffGap - t2;
 }
 
 void drawClosingBar(EngraveContext& ctx) {
     StaffLayout& notation = ctx.layout.notation;
     const double xc = (notation.box.isNull() ? 0.0 : notation.box.width()) + kClosingBarGap;
+    ctx.layout.closingBarX = xc;
     auto bar = [xc](double bottom) {
         StaffLine line;
         line.stroke.from = QPointF(xc, 1);

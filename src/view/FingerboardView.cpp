@@ -191,7 +191,11 @@ std::optional<QPointF> FingerboardView::markerPosition(int string, int fret) con
     if (fret == 0) {
         point = QPointF(cfg::kOpenMarkerX, cfg::kNutFirstY + row(string) * _nutSpacing);
     } else {
-        const double m = std::floor((wireX(fret - 1) + wireX(fret)) / 2);
+        // A fretless board carries the pitch at the place itself (the wires lie where the
+        // semitones are); a fretted one between the two wires.
+        const bool bowed = _board->style().kind == BoardStyle::Kind::Bowed;
+        const double m =
+            bowed ? std::floor(wireX(fret)) : std::floor((wireX(fret - 1) + wireX(fret)) / 2);
         const int wireF = std::clamp(_markerFrets, 0, cfg::kLastWire);
         point = MyMath::intersection2Lines(nutPoint(string), endPoint(string, wireF), QPointF(m, 0),
                                            QPointF(m, cfg::kMaskHeight));
@@ -259,6 +263,7 @@ void FingerboardView::resetBoard() {
         delete layer;
     }
     _markers.clear();
+    _playing.clear();
     _strings.clear();
     _stringsLayer = _board->addChild(new DisplayObject);
     _stringsLayer->setName(QStringLiteral("stringsLayer"));
@@ -396,18 +401,26 @@ void FingerboardView::onNextNote(const RoutineNote& n) {
         return;
     const double r = tempoRatio();
     const bool off = AppSettings::noteStatus == QLatin1String("off");
+    const QColor upcoming = off ? cfg::kPlayed : cfg::kUpcoming;
+    MarkerPlay& play = _playing[note];
+    play.upcomingX = n.x;
     Tweens& tweens = Platform::tweens();
-    tweens.killTweensOf(note->bck());
+    tweens.killTweensOf(note->text());
     note->setVisible(true);
     note->setOpacity(1);
-    note->text()->setTint(cfg::kWhite);
-    note->bck()->setTint(off ? cfg::kPlayed : cfg::kUpcoming);
-    note->bck()->setGlow(std::nullopt);
-    tweens.delayedCall(note->bck(), toMs(1 / r), [note, fret = f] {
-        note->text()->setTint(cfg::kWhite);
-        note->bck()->setTint(cfg::kPlayed);
-        if (fret != 0 && AppSettings::noteStatus == QLatin1String("temporary"))
-            note->setOpacity(0);
+    if (play.sounding) {
+        // The place still sounds: it keeps sounding and shows what comes as a ring.
+        note->bck()->setRing(upcoming);
+    } else {
+        tweens.killTweensOf(note->bck());
+        showUpcoming(note, upcoming);
+    }
+    tweens.delayedCall(note->text(), toMs(1 / r), [this, note, fret = f] {
+        MarkerPlay& p = _playing[note];
+        p.upcomingX.reset();
+        note->bck()->setRing(std::nullopt);
+        if (!p.sounding)
+            showPlayed(note, fret);
     });
 }
 
@@ -416,24 +429,56 @@ void FingerboardView::onPlayNote(const RoutineNote& n) {
     Note* note = f == -1 ? nullptr : marker(s, f);
     if (!note)
         return;
-    const double r = tempoRatio();
-    const double d = n.duration / r;
+    // The note's real length at the tempo in force.
+    const double d = RoutineState::bpm > 0 ? n.duration * 60 / RoutineState::bpm : n.duration;
     vibrateString(s, d);
+    MarkerPlay& play = _playing[note];
     Tweens& tweens = Platform::tweens();
+    if (play.upcomingX == n.x) {
+        // This note was the upcoming one: its upcoming state ends here.
+        play.upcomingX.reset();
+        tweens.killTweensOf(note->text());
+    }
+    play.sounding = true;
     tweens.killTweensOf(note->bck());
     note->setVisible(true);
     note->setOpacity(1);
     note->text()->setTint(cfg::kBlack);
     note->bck()->setTint(cfg::kWhite);
+    note->bck()->setRing(
+        play.upcomingX
+            ? std::optional<QColor>(note->bck()->ring().value_or(
+                  AppSettings::noteStatus == QLatin1String("off") ? cfg::kPlayed : cfg::kUpcoming))
+            : std::nullopt);
     note->bck()->setGlow(Glow{cfg::kWhite, cfg::kSoundingGlowBlur, cfg::kSoundingGlowBlur,
                               cfg::kSoundingGlowStrength, 1});
-    tweens.delayedCall(note->bck(), toMs(d), [note, fret = f] {
-        note->text()->setTint(cfg::kWhite);
-        note->bck()->setTint(cfg::kPlayed);
+    tweens.delayedCall(note->bck(), toMs(d), [this, note, fret = f] {
+        MarkerPlay& p = _playing[note];
+        p.sounding = false;
         note->bck()->setGlow(std::nullopt);
-        if (fret != 0 && AppSettings::noteStatus == QLatin1String("temporary"))
-            note->setOpacity(0);
+        note->bck()->setRing(std::nullopt);
+        if (p.upcomingX)
+            showUpcoming(note, AppSettings::noteStatus == QLatin1String("off") ? cfg::kPlayed
+                                                                               : cfg::kUpcoming);
+        else
+            showPlayed(note, fret);
     });
+}
+
+void FingerboardView::showUpcoming(Note* note, const QColor& colour) {
+    note->text()->setTint(cfg::kWhite);
+    note->bck()->setTint(colour);
+    note->bck()->setGlow(std::nullopt);
+    note->bck()->setRing(std::nullopt);
+}
+
+void FingerboardView::showPlayed(Note* note, int fret) {
+    note->text()->setTint(cfg::kWhite);
+    note->bck()->setTint(cfg::kPlayed);
+    note->bck()->setGlow(std::nullopt);
+    note->bck()->setRing(std::nullopt);
+    if (fret != 0 && AppSettings::noteStatus == QLatin1String("temporary"))
+        note->setOpacity(0);
 }
 
 void FingerboardView::vibrateString(int string, double seconds) {

@@ -75,6 +75,8 @@ private:
     void onPlayNote(const RoutineNote& note);
     void hideSwitch();
     void showSwitch();
+    void showUpcoming(Note* note, const QColor& colour);
+    void showPlayed(Note* note, int fret);
 
     void resetBoard();
     void drawStrings();
@@ -107,6 +109,13 @@ private:
     DisplayObject* _markersLayer = nullptr;
     std::vector<FretNo*> _fretNumbers; // index n - 1
     QHash<QString, Note*> _markers;
+    // What each marker shows in playback: whether its note sounds, and the x of the note
+    // announced for it (NEXT_NOTE) until that note sounds or the announcement ends.
+    struct MarkerPlay {
+        bool sounding = false;
+        std::optional<int> upcomingX;
+    };
+    QHash<Note*, MarkerPlay> _playing;
     QHash<int, BoardString*> _strings;
     QList<ScoreEntry> _entries;
     int _nutSpacing = 0;

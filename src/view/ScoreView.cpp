@@ -27,14 +27,14 @@ using namespace score_config;
 
 ScoreView::ScoreView() {
     setPos(kViewX, kViewY);
-    _lines = addChild(new DisplayObject());
-    _lines->setPos(kInset, kInset);
     _mask = addChild(new DisplayObject());
     _mask->setPos(kInset, kInset);
     _mask->setVisible(false); // a clipping rectangle, never painted
     _clip = addChild(new ClipLayer());
     _holder = _clip->addChild(new DisplayObject());
     _holder->setPos(kInset, kInset);
+    // The staff lines scroll with the score, so that they end at its closing bar.
+    _lines = _holder->addChild(new DisplayObject());
     _progress = _holder->addChild(new DisplayObject());
     // The layers take no pointer input: presses anywhere reach the view itself.
     for (DisplayObject* layer : {_lines, _mask, _holder, _progress})
@@ -125,6 +125,9 @@ void ScoreView::drawBck(int height) {
     m.endFill();
     _clip->setClipRect(QRectF(
         _mask->pos(), QSizeF(std::max(0.0, w - 2 * kInset), std::max(0.0, height - 2 * kInset))));
+    // A new size fits the engraved score again at once.
+    if (_engraved)
+        drawStaffs();
 }
 
 // --- engraving ---
@@ -187,6 +190,7 @@ void ScoreView::onAddToScore() {
     const score::ScoreEngraver engraver(engraveOptions(RoutineState::easy));
     const score::ScoreLayout layout = engraver.engrave(_scoreXML, _stem);
     ScoreSceneBuilder::build(layout, _staff1, _staff2, _items);
+    _closingBarX = layout.closingBarX;
     _engraved = true;
 
     // Height at scale 1, from the top of the notation staff to the lowest element.
@@ -209,7 +213,6 @@ void ScoreView::onAddToScore() {
 void ScoreView::drawStaffs() {
     if (!_staff1)
         return;
-    _lines->setY(kInset);
     _holder->setY(kInset);
     _holder->setScaleX(1);
     _holder->setScaleY(1);
@@ -221,10 +224,8 @@ void ScoreView::drawStaffs() {
     const double maskH = maskHeight();
     const double s = h > 0 ? maskH / h : 1.0;
 
-    // Staff lines across the clipping area (they never scroll).
-    const double stageWidth = stage() ? stage()->stageWidth() : 0;
-    const double x = std::floor((stageWidth - 2 * kInset) / z);
-    const double end = std::min(x - 2 * kInset, maskWidth() / (s * z));
+    // Staff lines from the score's start to its closing bar.
+    const double end = _closingBarX;
     Graphics& g = _lines->graphics();
     g.clear();
     g.lineStyle(0, Qt::black);
@@ -250,14 +251,10 @@ void ScoreView::drawStaffs() {
         }
     }
 
-    for (DisplayObject* layer : {_lines, _holder}) {
-        layer->setScaleX(s * z);
-        layer->setScaleY(s * z);
-    }
+    _holder->setScaleX(s * z);
+    _holder->setScaleY(s * z);
     _holderBaseWidth = _holder->childrenBoundingRect().width();
-    const double y = kInset + maskH - h * s * z;
-    _lines->setY(y);
-    _holder->setY(y);
+    _holder->setY(kInset + maskH - h * s * z);
     placeButtons();
 }
 
@@ -363,7 +360,14 @@ void ScoreView::onPlayNote(const RoutineNote& note) {
                               : kCursorAlpha);
 
     const double previous = _progress->x();
-    Platform::tweens().to(_progress, kCursorMove, {{"x", track}});
+    // The glide never outlasts the note, so the cursor keeps up at fast tempos.
+    std::chrono::milliseconds glide = kCursorMove;
+    if (RoutineState::bpm > 0 && note.duration > 0) {
+        const auto length = std::chrono::milliseconds(
+            std::llround(note.duration * 60.0 / RoutineState::bpm * 1000.0));
+        glide = std::min(glide, length);
+    }
+    Platform::tweens().to(_progress, glide, {{"x", track}});
 
     const double w = visibleWidth();
     const double s = _holder->scaleX();

@@ -32,7 +32,7 @@ public:
     ~ScoreView() override;
 
     // Frame and clipping area for a view of the given height (the main screen calls it on
-    // every lesson and resize). The engraving is not redone.
+    // every lesson and resize); an engraved score is fitted to it again at once.
     void drawBck(int height);
     // Fits the engraved staves to the clipping area and the zoom, draws the staff lines and
     // the cursor, and places the buttons. Does nothing before the first LESSON.
@@ -123,6 +123,7 @@ private:
     ScoreItemMap _items;
     double _holderBaseWidth = 0;  // at scale 1
     double _holderBaseHeight = 0; // at scale 1
+    double _closingBarX = 0;      // where the staff lines end
     bool _engraved = false;
 
     // Following and controls.

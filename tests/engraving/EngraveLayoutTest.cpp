@@ -1,6 +1,7 @@
 // Engraving as pure layout: positions of every element per score entry.
 #include "EntryList.h"
 #include "engraving/ScoreEngraver.h"
+#include "engraving/ScoreSymbols.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -192,14 +193,14 @@ struct RestCase {
 TEST(EngraveLayout, RestsTheirSymbolAndY) {
     const std::vector<RestCase> cases = {
         {"<rest measure='yes'/>", "whole", false, ScoreSymbol::WholeRest, 14},
-        {"<rest/>", "half", false, ScoreSymbol::WholeRest, 14},
+        {"<rest/>", "whole", false, ScoreSymbol::WholeRest, 14}, // hangs from the fourth line
+        {"<rest/>", "half", false, ScoreSymbol::HalfRest, 16},   // sits on the middle line
         {"<rest/>", "quarter", false, ScoreSymbol::QuarterRest, 0},
         {"<rest/>", "eighth", false, ScoreSymbol::EighthRest, 8},
         {"<rest/>", "16th", false, ScoreSymbol::SixTeenthRest, 8},
         {"<rest/>", "16th", true, ScoreSymbol::SixTeenthRest, 24},
         {"<rest/>", "32nd", false, ScoreSymbol::ThirtySecondRest, 0},
         {"<rest/>", "64th", false, ScoreSymbol::SixtyFourthRest, 0},
-        {"<rest/>", "whole", false, std::nullopt, 0},
         {"<rest/>", "128th", false, std::nullopt, 0},
     };
     for (const RestCase& c : cases) {
@@ -230,8 +231,10 @@ TEST(EngraveLayout, RestsTheirSymbolAndY) {
 
 TEST(EngraveLayout, DotsOfNotesAndRests) {
     const EntryList list(withClef(pitched("G", 4, 100, "<dot/><dot/>") +
-                                  "<note x='200'><rest/><type>whole</type><dot/></note>" +
-                                  "<note x='300'><rest/><type>quarter</type><dot/></note>")
+                                  "<note x='200'><rest/><type>128th</type><dot/></note>" +
+                                  "<note x='300'><rest/><type>quarter</type><dot/></note>" +
+                                  "<note x='400'><rest/><type>half</type><dot/></note>" +
+                                  "<note x='500'><rest/><type>whole</type><dot/></note>")
                              .c_str());
     const score::ScoreLayout layout = engrave(list);
     const score::Glyph* head = glyphOf(layout.notation, 1);
@@ -241,7 +244,7 @@ TEST(EngraveLayout, DotsOfNotesAndRests) {
     EXPECT_EQ(head->dots[0].radius, 1.5);
     EXPECT_EQ(head->dots[0].fill, 0x0000FFu);
     EXPECT_FALSE(head->dots[0].outlined); // no ledger line, no stem
-    // A whole rest not marked as a measure rest: only its dot, on the notation staff.
+    // A rest without a symbol: only its dot, on the notation staff.
     const score::Glyph* bare = glyphOf(layout.notation, 2);
     ASSERT_NE(bare, nullptr);
     EXPECT_FALSE(bare->art);
@@ -250,8 +253,20 @@ TEST(EngraveLayout, DotsOfNotesAndRests) {
     // A drawn rest carries its dots on both copies; one drawn from the top line has them in
     // the second space, not above the staff.
     ASSERT_EQ(glyphOf(layout.notation, 3)->dots.size(), 1u);
-    EXPECT_EQ(glyphOf(layout.notation, 3)->dots[0].centre, QPointF(10, 12));
+    EXPECT_EQ(glyphOf(layout.notation, 3)->dots[0].centre.y(), 12);
     EXPECT_EQ(glyphOf(layout.tablature, 3)->dots.size(), 1u);
+    // Every rest's dot stands clear right of its ink, in a space (not on a line).
+    for (int index : {3, 4, 5}) {
+        const score::Glyph* rest = glyphOf(layout.notation, index);
+        ASSERT_EQ(rest->dots.size(), 1u) << index;
+        const score::Dot& dot = rest->dots[0];
+        const QRectF ink = ScoreSymbols::bounds(rest->symbol);
+        EXPECT_GE(dot.centre.x() - dot.radius, ink.right() + 1) << index;
+        const double staffY = rest->pos.y() + dot.centre.y();
+        const double fromLine = std::fmod(staffY, 8);
+        EXPECT_GE(fromLine, 2) << index;
+        EXPECT_LE(fromLine, 6) << index;
+    }
 }
 
 TEST(EngraveLayout, StemFromDefaultYAndSharedAtTheSameX) {
@@ -405,7 +420,7 @@ TEST(EngraveLayout, TabLabelsFingeringAndPositions) {
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->text, QStringLiteral("1"));
     EXPECT_EQ(position->pos, QPointF(106, 3));
-    EXPECT_EQ(position->scale, 0.55);
+    EXPECT_EQ(position->scale, 0.7);
     // The tied note: no label, but its position label.
     EXPECT_EQ(glyphNamed(layout.tablature, QStringLiteral("note2")), nullptr);
     EXPECT_NE(glyphNamed(layout.tablature, QStringLiteral("position2")), nullptr);
@@ -531,7 +546,8 @@ TEST(EngraveLayout, StavesStackUnderEachOther) {
     EXPECT_LT(t1, -20);
     EXPECT_EQ(layout.notation.y, std::ceil(-t1));
     const double lowest = layout.notation.y + layout.notation.box.bottom();
-    EXPECT_DOUBLE_EQ(layout.tablature.y + layout.tablature.box.top(), lowest);
+    // One staff space between them.
+    EXPECT_DOUBLE_EQ(layout.tablature.y + layout.tablature.box.top(), lowest + 8);
 
     // Bar lines reach the top line: a staff whose highest element is on it keeps y = 0.
     const EntryList flat("<e><measure startX='100'/></e>");
@@ -601,6 +617,108 @@ TEST(EngraveLayout, MalformedEntriesDrawWithoutFailing) {
     // Two rest children: a pitched note without pitch, drawn as a head.
     EXPECT_NE(glyphOf(layout.notation, 7), nullptr);
     EXPECT_EQ(staffLines(layout.notation).size(), 2u); // the bar at 0 and the closing bar
+}
+
+TEST(EngraveLayout, RestInkOnItsLine) {
+    struct Case {
+        const char* type;
+        double inkEdge; // staff y of the edge that touches the line
+        bool top;       // the ink's top edge (hanging) or bottom edge (sitting)
+    };
+    const std::vector<Case> cases = {
+        {"whole", 8, true},  // hangs from the fourth line
+        {"half", 16, false}, // sits on the middle line
+    };
+    for (const Case& c : cases) {
+        const EntryList list(
+            withClef(std::string("<note x='150'><rest/><type>") + c.type + "</type></note>")
+                .c_str());
+        const score::Glyph* rest = glyphOf(engrave(list).notation, 1);
+        ASSERT_NE(rest, nullptr) << c.type;
+        const QRectF ink = ScoreSymbols::bounds(rest->symbol).translated(rest->pos);
+        EXPECT_NEAR(c.top ? ink.top() : ink.bottom(), c.inkEdge, 0.6) << c.type;
+    }
+}
+
+// Notes of one chord (chord number 1) at x 100, stems `stem` to staff height -d.
+std::string chord(const std::vector<std::pair<const char*, int>>& pitches, const char* stem,
+                  int d) {
+    std::string out;
+    bool first = true;
+    for (const auto& [step, octave] : pitches) {
+        const std::string extra = std::string("<stem default-y='") + std::to_string(d) + "'>" +
+                                  stem + "</stem><chord index='1' first='" +
+                                  (first ? "true" : "false") + "'/>";
+        out += pitched(step, octave, 100, extra.c_str());
+        first = false;
+    }
+    return out;
+}
+
+TEST(EngraveLayout, SecondsInAChordStandOnBothSidesOfTheStem) {
+    struct Case {
+        std::vector<std::pair<const char*, int>> pitches;
+        const char* stem;
+        int d;
+        std::vector<double> headX; // in the order of the pitches
+    };
+    const std::vector<Case> cases = {
+        {{{"A", 4}, {"B", 4}}, "up", 10, {100, 110}},   // upper head right of an up stem
+        {{{"B", 4}, {"A", 4}}, "up", 10, {110, 100}},   // whatever the order in the file
+        {{{"A", 4}, {"B", 4}}, "down", -40, {90, 100}}, // lower head left of a down stem
+        {{{"G", 4}, {"D", 5}}, "up", 10, {100, 100}},   // a fifth: one side
+        {{{"G", 4}, {"A", 4}, {"B", 4}}, "up", 10, {100, 110, 100}}, // a cluster alternates
+    };
+    for (const Case& c : cases) {
+        const EntryList list(withClef(chord(c.pitches, c.stem, c.d)).c_str());
+        const score::ScoreLayout layout = engrave(list);
+        for (size_t i = 0; i < c.pitches.size(); ++i) {
+            const score::Glyph* head = glyphOf(layout.notation, int(i) + 1, ScoreSymbol::Note);
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(head->pos.x(), c.headX[i]) << c.stem << " " << i;
+            // Every stem still stands at the chord's one stem place.
+            const double direction = std::string(c.stem) == "up" ? 1 : -1;
+            bool stemAt = false;
+            for (const score::Stroke& s : head->strokes)
+                stemAt |=
+                    s.from.x() == s.to.x() && head->pos.x() + s.from.x() == 100 + 5 * direction;
+            EXPECT_TRUE(stemAt) << c.stem << " " << i;
+        }
+    }
+}
+
+TEST(EngraveLayout, PositionMarkClearsATwoCharacterLabel) {
+    // Fret 3 reads "L2" with the position "1", fret 5 "3" with "1".
+    const EntryList list(withClef("<note x='100' fret='3' string='2'><pitch><step>C</step>"
+                                  "<octave>5</octave></pitch><type>quarter</type></note>"
+                                  "<note x='200' fret='5' string='2'><pitch><step>D</step>"
+                                  "<octave>5</octave></pitch><type>quarter</type></note>")
+                             .c_str());
+    score::EngraveOptions options;
+    options.softwareFingers = true;
+    const score::ScoreLayout layout = engrave(list, options);
+    const score::Glyph* label = glyphNamed(layout.tablature, QStringLiteral("note1"));
+    const score::Glyph* mark = glyphNamed(layout.tablature, QStringLiteral("position1"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(label->text, QStringLiteral("L2"));
+    const double labelRight =
+        label->pos.x() +
+        ScoreSymbols::ink(ScoreSymbol::TabNote, 0, label->text).boundingRect().right();
+    const double markLeft =
+        mark->pos.x() +
+        ScoreSymbols::ink(ScoreSymbol::TabNote, 0, mark->text).boundingRect().left() * mark->scale;
+    EXPECT_GE(markLeft, labelRight + 0.5);
+    // A single character keeps its offset of 6.
+    EXPECT_EQ(glyphNamed(layout.tablature, QStringLiteral("position2"))->pos.x(), 206);
+}
+
+TEST(EngraveLayout, LabelsOnNeighbouringLinesKeepAGap) {
+    // A double stop on strings 1 and 2: the digits of the two labels do not touch.
+    for (const QString& text : {QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("L2")}) {
+        const QRectF ink = ScoreSymbols::ink(ScoreSymbol::TabNote, 0, text).boundingRect();
+        EXPECT_GE(8 - ink.height(), 1.0) << text.toStdString();
+    }
 }
 
 } // namespace

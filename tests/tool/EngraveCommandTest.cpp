@@ -42,7 +42,7 @@ TEST_F(EngraveCommand, WritesTheLessonScreenAtTheDefaultSize) {
     // The information bar's grey strip, the white score, the board; black margins and the
     // gap between the score and the board.
     EXPECT_FALSE(isBlack(image.pixel(30, 40)));
-    EXPECT_EQ(image.pixel(640, 200), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(640, 295), qRgb(255, 255, 255)); // between the staves
     EXPECT_FALSE(isBlack(image.pixel(640, 600)));
     EXPECT_TRUE(isBlack(image.pixel(8, 600)));
     EXPECT_TRUE(isBlack(image.pixel(1272, 600)));

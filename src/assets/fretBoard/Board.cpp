@@ -41,8 +41,9 @@ Board::Board(const BoardStyle& style) : _style(style) {
         _wires[size_t(n)] = addChild(wire);
     }
     if (style.kind == BoardStyle::Kind::Bowed) {
-        const double from = (shape.wireX(0) + shape.wireX(1)) / 2;
-        const double to = (shape.wireX(6) + shape.wireX(7)) / 2;
+        // From the first finger's place (fret 1) to the fourth finger's (fret 7).
+        const double from = shape.wireX(1);
+        const double to = shape.wireX(7);
         _firstPosition = addChild(new FirstPosition(to - from));
         _firstPosition->setName(QStringLiteral("firstPosition"));
         _firstPosition->setPos(std::round((from + to) / 2), kFirstPositionY);

@@ -28,6 +28,13 @@ void NoteBck::setGlow(std::optional<Glow> glow) {
     update();
 }
 
+void NoteBck::setRing(std::optional<QColor> color) {
+    if (color == _ring)
+        return;
+    _ring = color;
+    update();
+}
+
 QRectF NoteBck::boundingRect() const {
     double reach = kRadius + 1;
     if (_glow)
@@ -62,6 +69,12 @@ void NoteBck::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     shade.setColorAt(1, body);
     painter->setBrush(shade);
     painter->drawEllipse(QPointF(0, 0), kRadius - 1.6, kRadius - 1.6);
+    if (_ring) {
+        constexpr double kRingWidth = 4;
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(*_ring, kRingWidth));
+        painter->drawEllipse(QPointF(0, 0), kRadius - kRingWidth / 2, kRadius - kRingWidth / 2);
+    }
     painter->restore();
 }
 

@@ -21,6 +21,9 @@ public:
     std::optional<QColor> tint() const override { return _tint; }
     void setGlow(std::optional<Glow> glow);
     const std::optional<Glow>& glow() const { return _glow; }
+    // A ring of this colour round the edge (the next note at a place that is sounding).
+    void setRing(std::optional<QColor> color);
+    const std::optional<QColor>& ring() const { return _ring; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -28,6 +31,7 @@ public:
 private:
     std::optional<QColor> _tint;
     std::optional<Glow> _glow;
+    std::optional<QColor> _ring;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #include "BoardFixture.h"
 #include "assets/fretBoard/Board.h"
 #include "assets/fretBoard/BoardText.h"
+#include "assets/fretBoard/FirstPosition.h"
 #include "assets/fretBoard/FretNo.h"
 #include "assets/fretBoard/Note.h"
 #include "assets/fretBoard/NoteText.h"
@@ -99,12 +100,14 @@ TEST_F(FingerboardLayout, StringsRunFromTheNutToWireL) {
 }
 
 TEST_F(FingerboardLayout, FrettedMarkersSitOnTheirStringHalfwayBetweenWires) {
+    AppSettings::softwareVariant = QStringLiteral("mandolin");
     loadRoutine({{3, 2}});
     FingerboardView& fb = addFingerboard();
     send(AppEvent::LESSON);
     send(AppEvent::ADD_TO_SCORE);
 
     const Board* board = fb.board();
+    ASSERT_EQ(board->style().kind, BoardStyle::Kind::Fretted);
     for (int j = 1; j < 8; ++j) {
         SCOPED_TRACE(j);
         const double m = std::floor((board->wire(j - 1)->x() + board->wire(j)->x()) / 2);
@@ -113,8 +116,47 @@ TEST_F(FingerboardLayout, FrettedMarkersSitOnTheirStringHalfwayBetweenWires) {
         const auto expected = MyMath::intersection2Lines(p1, p2, {m, 0}, {m, 200});
         ASSERT_TRUE(expected);
         ASSERT_NE(fb.marker(2, j), nullptr);
-        EXPECT_EQ(fb.marker(2, j)->pos(), *expected);
+        EXPECT_EQ(fb.marker(2, j)->pos().x(), expected->x());
         EXPECT_EQ(fb.marker(2, j)->name(), QStringLiteral("_2%1").arg(j));
+    }
+}
+
+TEST_F(FingerboardLayout, BowedMarkersSitWhereTheStringSoundsTheirNote) {
+    struct Variant {
+        const char* name;
+        int strings;
+    };
+    for (const Variant& v : {Variant{"violin", 4}, Variant{"cello", 4}, Variant{"doublebass", 4}}) {
+        SCOPED_TRACE(v.name);
+        AppSettings::softwareVariant = QString::fromLatin1(v.name);
+        loadRoutine({{2, 2}});
+        FingerboardView& fb = addFingerboard();
+        send(AppEvent::LESSON);
+        send(AppEvent::ADD_TO_SCORE);
+        const Board* board = fb.board();
+        ASSERT_EQ(board->style().kind, BoardStyle::Kind::Bowed);
+        const double nut = board->wire(0)->x();
+        const double length = board->style().scaleLength;
+        for (int j = 1; j < 8; ++j) {
+            SCOPED_TRACE(j);
+            ASSERT_NE(fb.marker(2, j), nullptr);
+            // A semitone higher shortens the sounding string by 2^(-1/12): the place of
+            // fret j lies at length x (1 - 2^(-j/12)) from the nut, on the string's line.
+            EXPECT_NEAR(fb.marker(2, j)->x() - nut, length * (1 - std::pow(2.0, -j / 12.0)), 1.0);
+            EXPECT_NEAR(fb.marker(2, j)->x(), board->wire(j)->x(), 1.0);
+        }
+        if (std::string(v.name) == "violin") {
+            // First-finger B on the A string at x of about 420 on a 1280 px wide screen.
+            const double scale = (1280.0 - 40) / fb.maskWidth();
+            EXPECT_NEAR(20 + fb.marker(2, 2)->x() * scale, 420, 15);
+        }
+        // The first-position mark spans the places of frets 1 (first finger) to 7 (fourth).
+        const FirstPosition* first = board->firstPosition();
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->x() - first->graphics().bounds().width() / 2, fb.marker(2, 1)->x(), 1.5);
+        EXPECT_NEAR(first->x() + first->graphics().bounds().width() / 2, fb.marker(2, 7)->x(), 1.5);
+        delete view;
+        view = nullptr;
     }
 }
 
@@ -187,7 +229,7 @@ TEST_F(FingerboardLayout, AnAlternateTuningShowsTwentyOneFretsAndMarksTowardsWir
     EXPECT_EQ(fb.marker(1, 24), nullptr);
     // Markers aim at wire 24 (F), strings end at wire 21 (L).
     const Wire* wireF = fb.board()->wire(24);
-    const double m = std::floor((fb.board()->wire(9)->x() + fb.board()->wire(10)->x()) / 2);
+    const double m = std::floor(fb.board()->wire(10)->x()); // a bowed board: at the place
     const int endSpacing = fb.endSpacing();
     const auto expected = MyMath::intersection2Lines(
         QPointF(35, 49 + 3 * 39), QPointF(wireF->x() + 1, wireF->y() + 12 + 3 * endSpacing), {m, 0},

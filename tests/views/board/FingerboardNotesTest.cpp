@@ -207,5 +207,117 @@ TEST_F(FingerboardNotes, StringsVibrateOnIosOnly) {
     EXPECT_NEAR(line->y(), 0, 1e-9);
 }
 
+// Playback at 84 bpm, the routine's own tempo: a quarter note lasts 60 / 84 s.
+class FingerboardAt84 : public FingerboardNotes {
+protected:
+    static constexpr int kQuarterMs = 714;
+    void SetUp() override {
+        build();
+        RoutineState::bpm = 84;
+        RoutineState::origBpm = 84;
+    }
+    RoutineNote at(const TestNote& n, int x, double quarters = 1) const {
+        RoutineNote note = noteFor(n, quarters);
+        note.x = x;
+        return note;
+    }
+    // A note's PLAY_NOTE together with the NEXT_NOTE of what follows, in either order.
+    void together(const std::vector<RoutineNote>& playing, const std::vector<RoutineNote>& next,
+                  bool nextFirst) {
+        if (nextFirst)
+            for (const RoutineNote& n : next)
+                send(AppEvent::NEXT_NOTE, n);
+        for (const RoutineNote& n : playing)
+            send(AppEvent::PLAY_NOTE, n);
+        if (!nextFirst)
+            for (const RoutineNote& n : next)
+                send(AppEvent::NEXT_NOTE, n);
+    }
+    static bool sounding(const Note* m) {
+        return m->bck()->tint() == QColor(Qt::white) && m->bck()->glow().has_value() &&
+               m->text()->tint() == QColor(Qt::black);
+    }
+};
+
+TEST_F(FingerboardAt84, TheGlowLastsTheNotesRealLength) {
+    // A half-note E, then F#: E stops sounding as F# begins.
+    Note* e = view->marker(2, 2);
+    Note* fis = view->marker(1, 3);
+    send(AppEvent::PLAY_NOTE, at({2, 2}, 100, 2));
+    advance(2 * kQuarterMs);
+    EXPECT_TRUE(sounding(e)); // 2 x 60 / 84 s = 1428.6 ms
+    advance(1);
+    send(AppEvent::PLAY_NOTE, at({3, 1}, 200));
+    EXPECT_FALSE(sounding(e));
+    EXPECT_EQ(e->bck()->tint(), kBlue);
+    EXPECT_TRUE(sounding(fis));
+}
+
+TEST_F(FingerboardAt84, ARepeatedNoteKeepsSoundingWithTheUpcomingRing) {
+    for (bool nextFirst : {false, true}) {
+        SCOPED_TRACE(nextFirst ? "NEXT_NOTE first" : "PLAY_NOTE first");
+        Note* m = view->marker(1, 3);
+        send(AppEvent::NEXT_NOTE, at({3, 1}, 100));
+        EXPECT_EQ(m->bck()->tint(), kRed);
+        advance(kQuarterMs);
+        // The first sounds while the second, at the same place, is announced.
+        together({at({3, 1}, 100)}, {at({3, 1}, 200)}, nextFirst);
+        EXPECT_TRUE(sounding(m));
+        EXPECT_EQ(m->bck()->ring(), kRed);
+        advance(kQuarterMs - 1);
+        EXPECT_TRUE(sounding(m));
+        EXPECT_EQ(m->bck()->ring(), kRed);
+        advance(1);
+        // Its sound has ended: the place shows what comes next.
+        EXPECT_FALSE(sounding(m));
+        EXPECT_EQ(m->bck()->tint(), kRed);
+        EXPECT_FALSE(m->bck()->ring());
+        // The second sounds, with nothing after it.
+        send(AppEvent::PLAY_NOTE, at({3, 1}, 200));
+        EXPECT_TRUE(sounding(m));
+        EXPECT_FALSE(m->bck()->ring());
+        advance(kQuarterMs + 1);
+        EXPECT_EQ(m->bck()->tint(), kBlue);
+        EXPECT_FALSE(m->bck()->glow());
+        advance(2000);
+    }
+}
+
+TEST_F(FingerboardAt84, ConsecutiveOpenStringDoubleStopsStaySounding) {
+    // Open A and E together, three times over.
+    for (bool nextFirst : {false, true}) {
+        SCOPED_TRACE(nextFirst ? "NEXT_NOTE first" : "PLAY_NOTE first");
+        Note* upper = view->marker(1, 0);
+        Note* lower = view->marker(2, 0);
+        const std::vector<RoutineNote> first = {at({0, 2}, 100), at({0, 1}, 100)};
+        const std::vector<RoutineNote> second = {at({0, 2}, 200), at({0, 1}, 200)};
+        const std::vector<RoutineNote> third = {at({0, 2}, 300), at({0, 1}, 300)};
+        for (const RoutineNote& n : first)
+            send(AppEvent::NEXT_NOTE, n);
+        advance(kQuarterMs);
+        together(first, second, nextFirst);
+        for (Note* m : {upper, lower}) {
+            EXPECT_TRUE(sounding(m));
+            EXPECT_EQ(m->bck()->ring(), kRed);
+        }
+        advance(kQuarterMs);
+        together(second, third, nextFirst);
+        for (Note* m : {upper, lower}) {
+            EXPECT_TRUE(sounding(m));
+            EXPECT_EQ(m->bck()->ring(), kRed);
+        }
+        advance(kQuarterMs);
+        together(third, {}, nextFirst);
+        for (Note* m : {upper, lower}) {
+            EXPECT_TRUE(sounding(m));
+            EXPECT_FALSE(m->bck()->ring());
+        }
+        advance(kQuarterMs + 1);
+        for (Note* m : {upper, lower})
+            EXPECT_EQ(m->bck()->tint(), kBlue);
+        advance(2000);
+    }
+}
+
 } // namespace
 } // namespace velmora

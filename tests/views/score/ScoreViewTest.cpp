@@ -151,11 +151,17 @@ TEST_F(ScoreViewTest, FittingToTheClippingAreaAndZoom) {
     const double scaledHeight = holder->childrenBoundingRect().height() * holder->scaleY();
     EXPECT_NEAR(scaledHeight, 260, 1.0); // fills the clipping area at zoom 1
     EXPECT_NEAR(holder->y(), 20, 1.0);
-    EXPECT_EQ(view->lines()->scaleX(), holder->scaleX());
-    EXPECT_EQ(view->lines()->y(), holder->y());
-    // Staff lines end at the clipping area's right edge, whatever the scale.
-    const double lineEnd = view->lines()->graphics().bounds().right() * view->lines()->scaleX();
-    EXPECT_NEAR(lineEnd, 1000, 1e-6);
+    // The staff lines scroll with the score and end at its closing bar, whatever the scale.
+    EXPECT_EQ(view->lines()->parentItem(), holder);
+    const StrokeItem* closing = nullptr;
+    for (QGraphicsItem* child : view->staff1()->childItems()) {
+        if (auto* stroke = dynamic_cast<const StrokeItem*>(child);
+            stroke && stroke->stroke().width == 3)
+            closing = stroke;
+    }
+    ASSERT_NE(closing, nullptr);
+    EXPECT_DOUBLE_EQ(view->lines()->graphics().bounds().left(), 0);
+    EXPECT_DOUBLE_EQ(view->lines()->graphics().bounds().right(), closing->stroke().from.x());
     // The tablature clef spans the four string lines.
     DisplayObject* clef = view->staff2()->childByName(QStringLiteral("clef"));
     ASSERT_NE(clef, nullptr);
@@ -211,6 +217,74 @@ TEST_F(ScoreViewTest, CursorMovesAndTakesTheProgressColour) {
     platform.advance(250ms);
     EXPECT_EQ(view->progress()->x(), 220); // moves, unseen
     EXPECT_EQ(view->progress()->opacity(), 0.0);
+}
+
+TEST_F(ScoreViewTest, CursorGlideNeverOutlastsTheNote) {
+    const EntryList list(routineXml(8, 60).c_str());
+    show(list);
+    AppSettings::scrollType = 0;
+    struct Case {
+        double bpm;
+        double quarters;
+        std::chrono::milliseconds arrives; // when the cursor stands on the note
+    };
+    const std::vector<Case> cases = {
+        {200, 0.5, 150ms}, // eighths at 200 bpm: 0.15 s apart
+        {200, 1.0, 250ms}, // a quarter at 200 bpm lasts 0.3 s: the usual glide
+        {60, 0.25, 250ms}, // a sixteenth at 60 bpm: 0.25 s
+        {84, 2.0, 250ms},
+    };
+    int x = 100;
+    for (const Case& c : cases) {
+        RoutineState::bpm = c.bpm;
+        RoutineNote note;
+        note.x = x += 60;
+        note.duration = c.quarters;
+        stage.dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, note));
+        platform.advance(c.arrives - 1ms);
+        EXPECT_LT(view->progress()->x(), x) << c.bpm << " " << c.quarters;
+        platform.advance(1ms);
+        EXPECT_EQ(view->progress()->x(), x) << c.bpm << " " << c.quarters;
+    }
+    // Eighths at 200 bpm, one after another: the cursor is on each note as the next sounds.
+    RoutineState::bpm = 200;
+    for (int k = 0; k < 8; ++k) {
+        RoutineNote note;
+        note.x = 600 + 20 * k;
+        note.duration = 0.5;
+        stage.dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, note));
+        platform.advance(150ms);
+        EXPECT_EQ(view->progress()->x(), note.x);
+    }
+}
+
+TEST_F(ScoreViewTest, AResizeFitsTheScoreAtOnce) {
+    const EntryList list(routineXml(40, 60).c_str());
+    AppSettings::scoreZoom = 1.0;
+    show(list, false, 300);
+    DisplayObject* holder = view->holder();
+    // Wider and taller: 1920 x 1080 with a taller score area.
+    stage.setSize(1920, 1080);
+    view->drawBck(500);
+    EXPECT_NEAR(holder->childrenBoundingRect().height() * holder->scaleY(), 460, 1.0);
+    EXPECT_NEAR(holder->y(), 20, 1.0);
+    EXPECT_EQ(view->zoomInButton()->pos(), QPointF(1840 - view->zoomInButton()->width() + 20, 12));
+    EXPECT_EQ(view->rightArrow()->pos(), QPointF(1830, 460));
+    // The staff lines still run to the closing bar, at the new scale.
+    EXPECT_EQ(view->lines()->parentItem(), holder);
+    EXPECT_GT(view->lines()->graphics().bounds().right() * holder->scaleX(), 1800);
+    // Narrower: 1024 x 768; every control stays inside the clipping area.
+    stage.setSize(1024, 768);
+    view->drawBck(250);
+    EXPECT_NEAR(holder->childrenBoundingRect().height() * holder->scaleY(), 210, 1.0);
+    for (QGraphicsItem* control : {static_cast<QGraphicsItem*>(view->zoomInButton()),
+                                   static_cast<QGraphicsItem*>(view->zoomOutButton()),
+                                   static_cast<QGraphicsItem*>(view->rightArrow())}) {
+        const QRectF box = control->mapRectToParent(control->boundingRect());
+        EXPECT_LE(box.right(), 1024 - 40);
+        EXPECT_GE(box.left(), 0);
+        EXPECT_TRUE(control->isVisible());
+    }
 }
 
 struct SlideCase {
@@ -380,8 +454,11 @@ TEST_F(ScoreViewTest, EasySwitchRedrawsPositionLabels) {
     ASSERT_EQ(view->items().positions.size(), 3u);
     for (const auto& [index, position] : view->items().positions) {
         const ScoreSymbolItem* label = view->items().labels.at(index);
-        EXPECT_EQ(position->pos(), label->pos() + QPointF(6, -5));
-        EXPECT_EQ(position->scaleX(), 0.55);
+        // After a two-character label ("L1", "L2") the mark moves clear of its right edge.
+        const double dx = label->text().size() > 1 ? position->x() - label->x() : 6;
+        EXPECT_GT(dx, label->text().size() > 1 ? 6 : 5) << label->text().toStdString();
+        EXPECT_EQ(position->pos(), label->pos() + QPointF(dx, -5));
+        EXPECT_EQ(position->scaleX(), 0.7);
     }
 }
 
@@ -422,10 +499,11 @@ TEST_F(ScoreViewTest, LessonEmptiesTheView) {
     EXPECT_TRUE(view->progress()->graphics().isEmpty());
     EXPECT_EQ(view->holder()->x(), 20);
     EXPECT_TRUE(view->items().labels.empty());
-    // The notation staff comes before the tablature staff, both above the cursor.
-    EXPECT_EQ(view->holder()->childAt(0), view->progress());
-    EXPECT_EQ(view->holder()->childAt(1), view->staff1());
-    EXPECT_EQ(view->holder()->childAt(2), view->staff2());
+    // The staff lines at the back, then the cursor, the notation staff and the tablature.
+    EXPECT_EQ(view->holder()->childAt(0), view->lines());
+    EXPECT_EQ(view->holder()->childAt(1), view->progress());
+    EXPECT_EQ(view->holder()->childAt(2), view->staff1());
+    EXPECT_EQ(view->holder()->childAt(3), view->staff2());
 }
 
 TEST_F(ScoreViewTest, ClicksOnTheButtonsThroughTheScene) {
