@@ -17,9 +17,18 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> text = velmora::StartupOptions::helpOrVersion(arguments)) {
+        std::fputs(qPrintable(*text), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelmoraViolin"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -48,6 +57,8 @@ int main(int argc, char** argv) {
         device.setWindow(&view);
         if (options.value().size.isValid())
             view.resize(options.value().size);
+        else
+            view.fitToScreen();
         const QString screenshot = options.value().screenshot;
         if (!screenshot.isEmpty()) {
             // A picture of the window some time after the first content load, then the end.

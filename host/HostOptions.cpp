@@ -13,11 +13,20 @@
 #define VELMORA_HOST_RESOURCE_DIR "host/resources"
 #endif
 
+#ifndef VELMORA_HOST_VERSION
+#define VELMORA_HOST_VERSION "0"
+#endif
+
 namespace velmora::host {
+
+std::string hostVersion() {
+    return "velmora-host " VELMORA_HOST_VERSION "\n";
+}
 
 std::string hostUsage() {
     return "usage: velmora-host --port N --data DIR [--content DIR] [--config FILE]\n"
            "                    [--bind ADDRESS] [--resources DIR] [--fixed-time TIME]\n"
+           "       velmora-host --help | --version\n"
            "  --port N          port to listen on; 0 picks a free one, printed as the first\n"
            "                    line on stdout\n"
            "  --data DIR        folder of the database (created when missing)\n"
@@ -38,6 +47,10 @@ std::optional<HostOptions> parseHostOptions(int argc, const char* const* argv, s
         const std::string_view name = argv[i];
         if (name == "--help" || name == "-h") {
             options.help = true;
+            return options;
+        }
+        if (name == "--version") {
+            options.version = true;
             return options;
         }
         if (i + 1 >= argc) {

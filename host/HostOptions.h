@@ -18,6 +18,7 @@ struct HostOptions {
     // A fixed "now" for every request (tests and demonstrations); the system clock otherwise.
     std::optional<UnixTime> fixedTime;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments; no value and a message for a bad command line.
@@ -25,5 +26,7 @@ std::optional<HostOptions> parseHostOptions(int argc, const char* const* argv, s
 
 // The usage text.
 std::string hostUsage();
+// "velmora-host" and the version number.
+std::string hostVersion();
 
 } // namespace velmora::host

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::fputs(hostVersion().c_str(), stdout);
+        return 0;
+    }
 
     // The time zone is read once, before any worker thread asks for local times.
     tzset();

@@ -19,8 +19,10 @@ inline constexpr double kThrowEasePower = 5;
 inline constexpr std::chrono::milliseconds kMinRepeatInterval = 1ms;
 // An HTTP transfer that stalls this long counts as a transport failure.
 inline constexpr std::chrono::milliseconds kHttpTransferTimeout = 30s;
-// The window the app opens with.
+// The window the app opens with, when the screen holds it.
 inline constexpr QSize kDefaultWindowSize{1280, 800};
+// Room kept for the window's frame when the window must shrink to fit the screen.
+inline constexpr QSize kWindowFrameAllowance{16, 40};
 // Folder under the storage root for temporary files.
 inline constexpr const char* kTempFolder = "tmp";
 

@@ -3,10 +3,67 @@
 #include "config/BuildConfig.h"
 #include "controller/HostAddress.h"
 #include "model/AppSettings.h"
+#include "platform/Version.h"
 
+#include <QCommandLineParser>
 #include <QRegularExpression>
 
 namespace velmora {
+
+namespace {
+
+struct OptionRow {
+    const char* name;
+    const char* value; // nullptr: a flag
+    const char* help;
+};
+
+// Every option of the app, for its usage text.
+constexpr OptionRow kOptions[] = {
+    {"storage", "DIR", "keep the app's files in DIR instead of the application data folder"},
+    {"system-host", "HOST[:PORT]", "the system host for this run"},
+    {"backup-host", "HOST[:PORT]", "the backup host for this run"},
+    {"screenshot", "FILE", "write a PNG of the window after the first content load, then quit"},
+    {"after-ms", "N", "take the screenshot N ms after the content load (default 0)"},
+    {"size", "WxH", "the window's size (default: 1280x800, or what the screen holds)"},
+    {"help", nullptr, "show this text and quit"},
+    {"version", nullptr, "show the version and quit"},
+};
+
+} // namespace
+
+QString StartupOptions::usage() {
+    QString text = QStringLiteral("usage: velmora-violin [options]\n\noptions:\n");
+    for (const OptionRow& row : kOptions) {
+        QString left = QStringLiteral("--") + QLatin1String(row.name);
+        if (row.value)
+            left += QLatin1Char(' ') + QLatin1String(row.value);
+        text += QStringLiteral("  %1 %2\n").arg(left, -26).arg(QLatin1String(row.help));
+    }
+    return text;
+}
+
+std::optional<QString> StartupOptions::helpOrVersion(const QStringList& arguments) {
+    QCommandLineParser parser;
+    for (const OptionRow& row : kOptions) {
+        const QString name = QLatin1String(row.name);
+        if (name == QLatin1String("help") || name == QLatin1String("version"))
+            continue;
+        parser.addOption(
+            row.value ? QCommandLineOption(name, QLatin1String(row.help), QLatin1String(row.value))
+                      : QCommandLineOption(name, QLatin1String(row.help)));
+    }
+    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.parse(arguments); // options it does not know are read by parse()
+    if (parser.isSet(help))
+        return usage();
+    if (parser.isSet(version))
+        return QStringLiteral("velmora-violin %1\n").arg(QLatin1String(VELMORA_VERSION_NUMBER));
+    return std::nullopt;
+}
 
 bool StartupOptions::isHostAndPort(const QString& text) {
     return HostAddress::isValid(text);

@@ -5,6 +5,9 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace velmora {
 
@@ -19,6 +22,10 @@ struct StartupOptions {
 
     // The options, or an error text naming the bad one.
     static Result<StartupOptions> parse(const CommandLine& line);
+    // What "--help" (or "-h") and "--version" print, when one is among the arguments (the
+    // program name first); read before any window opens. Other options are left to parse.
+    static std::optional<QString> helpOrVersion(const QStringList& arguments);
+    static QString usage();
     // A host name or IPv4 address, optionally followed by ":" and a port from 1 to 65535.
     static bool isHostAndPort(const QString& text);
 

@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 
 #include <QResizeEvent>
+#include <QScreen>
 
 namespace velmora {
 
@@ -19,6 +20,20 @@ StageView::StageView(Stage& stage, QWidget* parent)
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setMouseTracking(true);
     resize(platform_config::kDefaultWindowSize);
+}
+
+QSize StageView::firstSize(QSize available) {
+    const QSize preferred = platform_config::kDefaultWindowSize;
+    if (!available.isValid() ||
+        (preferred.width() <= available.width() && preferred.height() <= available.height()))
+        return preferred;
+    const QSize room = available - platform_config::kWindowFrameAllowance;
+    return preferred.boundedTo(room).expandedTo(QSize(1, 1));
+}
+
+void StageView::fitToScreen() {
+    if (const QScreen* s = screen())
+        resize(firstSize(s->availableSize()));
 }
 
 void StageView::resizeEvent(QResizeEvent* event) {

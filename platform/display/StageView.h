@@ -14,6 +14,12 @@ class StageView : public QGraphicsView {
 public:
     explicit StageView(Stage& stage, QWidget* parent = nullptr);
 
+    // The first window's size: the default when the screen's available area holds it,
+    // otherwise as much of it as fits with the window's frame.
+    static QSize firstSize(QSize available);
+    // Takes firstSize of the screen the window opens on.
+    void fitToScreen();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -152,6 +152,19 @@ TEST(HostConfig, RefusesConfigurationsTheAppCouldNotRead) {
     EXPECT_EQ(good->generalAnswer().substr(0, 32), "{\"isalive\":\"true\",\"new_url\":\"\"}\n");
 }
 
+TEST(HostCommandLine, HelpAndVersionNeedNothingElse) {
+    for (const char* flag : {"--help", "-h", "--version"}) {
+        const char* argv[] = {"velmora-host", flag};
+        std::string error;
+        const auto options = parseHostOptions(2, argv, error);
+        ASSERT_TRUE(options) << flag << ": " << error;
+        EXPECT_EQ(options->help, std::string(flag) != "--version") << flag;
+        EXPECT_EQ(options->version, std::string(flag) == "--version") << flag;
+    }
+    EXPECT_EQ(hostVersion().rfind("velmora-host ", 0), 0u);
+    EXPECT_NE(hostUsage().find("--version"), std::string::npos);
+}
+
 TEST(HostCommandLine, NeedsPortAndDataAndKnowsEveryOption) {
     struct Case {
         std::vector<const char*> arguments;

@@ -176,3 +176,20 @@ TEST_F(StageTest, ScaleXAndScaleYAndSizeIncludeChildren) {
     EXPECT_TRUE(board.setProperty("scaleX", 3.0) || board.scaleX() == 3.0);
     EXPECT_DOUBLE_EQ(board.scaleX(), 3);
 }
+
+TEST(StageView, TheFirstWindowFitsTheScreen) {
+    struct Case {
+        QSize available;
+        QSize window;
+    };
+    const Case cases[] = {
+        {{1920, 1050}, {1280, 800}}, // room for the default
+        {{1280, 800}, {1280, 800}},  // just
+        {{1024, 740}, {1008, 700}},  // a 1024 x 768 screen less its panel
+        {{1280, 768}, {1264, 728}},  // too low only
+        {{}, {1280, 800}},           // no screen known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StageView::firstSize(c.available), c.window)
+            << c.available.width() << "x" << c.available.height();
+}

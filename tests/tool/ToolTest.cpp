@@ -60,6 +60,41 @@ QString updateFolder(const QTemporaryDir& dir) {
     return root;
 }
 
+TEST(ToolCommandLine, HelpAndVersionForTheToolAndEveryCommand) {
+    const ToolRun alone = run({});
+    EXPECT_EQ(alone.exitCode, 2);
+    const ToolRun help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.isEmpty());
+    for (const char* command : {"mml", "inspect", "render", "check", "engrave"}) {
+        // Both list every command.
+        EXPECT_TRUE(help.out.contains(QByteArray("  ") + command)) << command;
+        EXPECT_TRUE(alone.err.contains(QByteArray("  ") + command)) << command;
+        for (const char* flag : {"--help", "-h"}) {
+            const ToolRun usage = run({QLatin1String(command), QLatin1String(flag)});
+            EXPECT_EQ(usage.exitCode, 0) << command << flag;
+            EXPECT_TRUE(usage.out.startsWith(QByteArray("usage: velmora-tool ") + command))
+                << command << flag << usage.out.toStdString();
+            EXPECT_TRUE(usage.err.isEmpty()) << command << usage.err.toStdString();
+        }
+        const ToolRun version = run({QLatin1String(command), QStringLiteral("--version")});
+        EXPECT_EQ(version.exitCode, 0) << command;
+        EXPECT_TRUE(version.out.startsWith("velmora-tool 1.")) << command;
+    }
+    const ToolRun version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("velmora-tool 1."));
+    // The settings flags are in the usage of the commands that take them.
+    EXPECT_TRUE(
+        run({QStringLiteral("engrave"), QStringLiteral("--help")}).out.contains("--easy-on"));
+    const ToolRun unknown = run({QStringLiteral("--colour")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains("unknown option")) << unknown.err.toStdString();
+    const ToolRun command = run({QStringLiteral("paint")});
+    EXPECT_EQ(command.exitCode, 2);
+    EXPECT_TRUE(command.err.contains("unknown command")) << command.err.toStdString();
+}
+
 TEST(ToolCheck, EverySampleAndUpdateRoutinePasses) {
     const ToolRun s = run({"check", sample});
     EXPECT_EQ(s.exitCode, 0) << s.out.toStdString() << s.err.toStdString();

@@ -27,6 +27,26 @@ TEST(StartupOptions, HostAndPortForms) {
         EXPECT_EQ(StartupOptions::isHostAndPort(QString::fromUtf8(c.text)), c.ok) << c.text;
 }
 
+TEST(StartupOptions, HelpAndVersion) {
+    const auto usage = StartupOptions::helpOrVersion({"velmora-violin", "--help"});
+    ASSERT_TRUE(usage);
+    EXPECT_TRUE(usage->startsWith(QStringLiteral("usage: velmora-violin")));
+    for (const char* option : {"--storage DIR", "--system-host HOST[:PORT]", "--backup-host",
+                               "--screenshot FILE", "--after-ms N", "--size WxH", "--version"})
+        EXPECT_TRUE(usage->contains(QLatin1String(option))) << option;
+    EXPECT_EQ(StartupOptions::helpOrVersion({"velmora-violin", "-h"}), usage);
+    // Among other options, and whatever options come before it.
+    EXPECT_EQ(StartupOptions::helpOrVersion({"velmora-violin", "--storage", "/tmp/x", "--help"}),
+              usage);
+    const auto version = StartupOptions::helpOrVersion({"velmora-violin", "--version"});
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->startsWith(QStringLiteral("velmora-violin 1.")));
+    // A value is not an option; no help or version: the app starts.
+    EXPECT_FALSE(StartupOptions::helpOrVersion({"velmora-violin", "--screenshot", "--help.png"}));
+    EXPECT_FALSE(StartupOptions::helpOrVersion({"velmora-violin", "--storage", "/tmp/x"}));
+    EXPECT_FALSE(StartupOptions::helpOrVersion({"velmora-violin"}));
+}
+
 TEST(StartupOptions, ReadsEveryOption) {
     const Result<StartupOptions> options = parse(
         {"--storage", "/tmp/s", "--system-host", "127.0.0.1:9001", "--backup-host=localhost:9001",
