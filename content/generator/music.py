@@ -53,6 +53,14 @@ def slot_width(value):
     return 16 + 24 * float(value) ** 0.6
 
 
+def note_width(event):
+    """Room of a note by its real length: a triplet takes its share of the notes it replaces,
+    so a beat of triplet eighths is as wide as a beat of plain eighths."""
+    if event.triplet:
+        return slot_width(event.value * Fraction(3, 2)) * Fraction(2, 3)
+    return slot_width(event.value) + (DOT_ROOM if event.dots else 0)
+
+
 @dataclass
 class Pitch:
     step: str
@@ -333,7 +341,7 @@ def layout(measures, fifths, divisions):
         position = float(x)
         for event in events:
             event.x = round(position)
-            position += slot_width(event.value) + (DOT_ROOM if event.dots else 0)
+            position += note_width(event)
         widths.append(round(position))
     return widths
 

@@ -31,6 +31,10 @@ class Routine:
     tuning: str = ""  # lesson-tree tuning text; "" = the file's own
     invert_strings: bool = False
     easy_offered: bool = False  # the file fingering differs from the lowest-position one
+    lowest_fret: int = 0  # the file fingering's search starts here (1: no open strings)
+    # What a violin teacher writes over the notes (finger and position, "0" for an open
+    # string, tied notes left out); the labels the app shows must read the same.
+    labels: str = ""
 
 
 @dataclass
@@ -66,6 +70,10 @@ def _build(routine, folder):
     if easy != routine.easy_offered:
         raise RoutineError(f"the easy fingering is {'' if easy else 'not '}offered, "
                            f"easy_offered says {routine.easy_offered}")
+    if easy:
+        check_easy_keeps_named_strings(routine, measures)
+    if routine.labels:
+        check_labels(routine, measures)
     if routine.tuning:
         check_lesson_tuning(routine, measures)
     fifths = routine.fifths
@@ -84,8 +92,9 @@ def _build(routine, folder):
 def file_fingering(routine, measures):
     """The tablature's string and fret per note: the lowest-position place unless given."""
     flat = flatten_notes(measures)
-    tuning = [midi_of(n) for n in STANDARD_TUNING]
-    lowest = fingering_search([(m, g) for _, _, m, g in flat], tuning, routine.fretlimit, 0)
+    tuning = file_tuning(routine)
+    lowest = fingering_search([(m, g) for _, _, m, g in flat], tuning, routine.fretlimit,
+                              routine.lowest_fret)
     for (event, pitch, midi, _), (string, fret) in zip(flat, lowest):
         if pitch is None:
             continue
@@ -108,6 +117,66 @@ def file_fingering(routine, measures):
             frets = [f for _, f in event.frets]
             if frets and max(frets) - min(frets) > FRET_SPAN:
                 raise RoutineError(f"a chord spans frets {frets}, wider than {FRET_SPAN}")
+
+
+def file_tuning(routine):
+    """Open-string midi numbers the file's tablature is written for, index 0 = string 1."""
+    if routine.tuning:
+        return tuning_from_text(routine.tuning)
+    return [midi_of(n) for n in STANDARD_TUNING]
+
+
+def easy_places(routine, measures):
+    flat = flatten_notes(measures)
+    tuning = [midi_of(n) for n in STANDARD_TUNING]
+    easy = fingering_search([(m, g) for _, _, m, g in flat], tuning, routine.fretlimit,
+                            routine.minimum_easy_fret)
+    return [(pitch, pair) for (_, pitch, _, _), pair in zip(flat, easy) if pitch is not None]
+
+
+def check_easy_keeps_named_strings(routine, measures):
+    """The easy fingering, on by default, must not move a note whose string the routine
+    teaches (the ones the description names with /S)."""
+    file_pairs = [pair for events in measures for e in events for pair in e.frets]
+    for (pitch, easy), taught in zip(easy_places(routine, measures), file_pairs):
+        if pitch.string and easy != taught:
+            raise RoutineError(f"the easy fingering plays {pitch.name()} on string {easy[0]} "
+                               f"fret {easy[1]}, not on string {taught[0]} as the routine "
+                               "teaches: set minimumEasyFret or the fingering")
+
+
+# The app's violin labels by fret: finger, and the position mark (none on an open string).
+VIOLIN_FINGERS = ["0", "L1", "1", "L2", "2", "3", "L4", "4", "4", "L4", "4", "L4", "4"]
+VIOLIN_POSITIONS = ["", "1", "1", "1", "1", "1", "1", "1", "2", "3", "3", "4", "4"]
+SUPERSCRIPTS = str.maketrans("0123456789", "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076"
+                             "\u2077\u2078\u2079")
+
+
+def shown_labels(routine, measures, easy):
+    """The tablature labels the app shows, in order: finger and position mark per note."""
+    if easy:
+        pairs = [pair for _, pair in easy_places(routine, measures)]
+    else:
+        pairs = [pair for events in measures for e in events for pair in e.frets]
+    notes = [(e, p) for events in measures for e in events for p in e.pitches]
+    labels = []
+    for (event, _), (_, fret) in zip(notes, pairs):
+        if event.tie_stop:
+            continue
+        if not 0 <= fret < len(VIOLIN_FINGERS):
+            labels.append(">")
+            continue
+        labels.append(VIOLIN_FINGERS[fret] + VIOLIN_POSITIONS[fret].translate(SUPERSCRIPTS))
+    return labels
+
+
+def check_labels(routine, measures):
+    """Every label the routine shows (in the fingering it opens with) is the teacher's."""
+    expected = routine.labels.replace("|", " ").split()
+    shown = shown_labels(routine, measures, easy_decision(routine, measures))
+    if shown != expected:
+        raise RoutineError(f"the app labels the notes {' '.join(shown)}, "
+                           f"a teacher writes {' '.join(expected)}")
 
 
 def easy_decision(routine, measures):
@@ -151,7 +220,7 @@ def routine_xml(routine, measures, widths, divisions, beats, beat_type):
         for number, (events, width) in enumerate(zip(measures, widths), start=1):
             out.append(f'    <measure number="{number}" width="{width}">')
             if number == 1:
-                out += attributes_xml(part, routine.fifths, divisions, beats, beat_type)
+                out += attributes_xml(part, routine, divisions, beats, beat_type)
             for event in events:
                 out += event_xml(part, event, divisions)
             if number == len(measures):
@@ -163,7 +232,8 @@ def routine_xml(routine, measures, widths, divisions, beats, beat_type):
     return "\n".join(out) + "\n"
 
 
-def attributes_xml(part, fifths, divisions, beats, beat_type):
+def attributes_xml(part, routine, divisions, beats, beat_type):
+    fifths = routine.fifths
     out = ["      <attributes>", f"        <divisions>{divisions}</divisions>"]
     if part == "P1":
         out.append(f"        <key><fifths>{fifths}</fifths></key>")
@@ -173,9 +243,10 @@ def attributes_xml(part, fifths, divisions, beats, beat_type):
         out.append("      </attributes>")
         return out
     out.append("        <clef><sign>TAB</sign><line>5</line></clef>")
+    names = routine.tuning.split("-") if routine.tuning else list(reversed(STANDARD_TUNING))
     out.append("        <staff-details>")
-    out.append(f"          <staff-lines>{len(STANDARD_TUNING)}</staff-lines>")
-    for line, name in enumerate(reversed(STANDARD_TUNING), start=1):
+    out.append(f"          <staff-lines>{len(names)}</staff-lines>")
+    for line, name in enumerate(names, start=1):
         step, octave = name[0], name[-1]
         out.append(f'          <staff-tuning line="{line}"><tuning-step>{step}</tuning-step>'
                    f"<tuning-octave>{octave}</tuning-octave></staff-tuning>")

@@ -42,7 +42,7 @@ FINGER_PATTERNS = ("v02", "Finger Patterns", "finger_patterns", [
         D4:q E4 F#4 G#4 | A4:w | G#4:q F#4 E4 D4 | E4:w |
         D4:q F#4 G#4 A4 | G#4 F#4 E4:h | E4:q F#4 G#4 A4 | A4:w"""),
     R("v0206", "Fourth Finger for Open Strings", "fourth_finger", bpm=66,
-      fifths=2, easy_offered=True, music="""
+      fifths=2, lowest_fret=1, minimum_easy_fret=1, music="""
         D4:q E4 F#4 G4 | A4/3:w | A4/3:q G4 F#4 E4 | D4:w |
         A4:q B4 C#5 D5 | E5/2:w | E5/2:q D5 C#5 B4 | A4:w"""),
 ])
@@ -73,12 +73,11 @@ ARPEGGIOS = ("v04", "Arpeggios", "arpeggios", [
     R("v0401", "G Major Arpeggio, Two Octaves", "g_major", bpm=72, fifths=1, music="""
         G3:q B3 D4 G4 | B4 D5 G5:h | G5:q D5 B4 G4 | D4 B3 G3:h"""),
     R("v0402", "D Major Arpeggio, Fourth Fingers", "d_major", bpm=72, fifths=2,
-      easy_offered=True, music="""
+      lowest_fret=1, minimum_easy_fret=1, music="""
         D4:q F#4 A4/3 D5 | F#5:h D5 | A4/3:q F#4 D4:h |
         D4:e F#4 A4/3 D5 A4/3 F#4 D4:q | D4:w"""),
-    R("v0403", "A Major Arpeggio, Two Octaves", "a_major", bpm=72, fifths=3,
-      easy_offered=True, music="""
-        A3:q C#4 E4 A4 | C#5 E5/2 A5:h | A5:q E5/2 C#5 A4 | E4 C#4 A3:h"""),
+    R("v0403", "A Major Arpeggio, Two Octaves", "a_major", bpm=72, fifths=3, music="""
+        A3:q C#4 E4 A4 | C#5 E5 A5:h | A5:q E5 C#5 A4 | E4 C#4 A3:h"""),
     R("v0404", "Arpeggios in Triplets", "triplets", bpm=60, fifths=1, music="""
         G3:te B3 D4 G4 D4 B3 G3 B3 D4 G4 D4 B3 |
         D4 F#4 A4 D5 A4 F#4 D4 F#4 A4 D5:q |

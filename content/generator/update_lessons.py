@@ -4,23 +4,36 @@ from routine import Routine as R
 
 VERSION = "1.1.0"
 
-THIRD_POSITION = ("v08", "Third Position", "third_position", [
-    R("v0801", "Shifting to Third Position", "shift_a_string", bpm=66,
-      fifths=2, fretlimit=11, easy_offered=True, music="""
-        A4:q B4 C#5 D5 | D5 E5/2 F#5/2 G5/2 | G5/2 F#5/2 E5/2 D5 | D5 C#5 B4 A4 | A4:w"""),
-    R("v0802", "G Scale in Third Position", "g_major_scale", bpm=66, fifths=1,
-      fretlimit=11, easy_offered=True, music="""
-        G4/3:q A4/3 B4/3 C5/3 | D5/2 E5/2 F#5/2 G5/2 | G5/2 F#5/2 E5/2 D5/2 |
-        C5/3 B4/3 A4/3 G4/3 | G4/3:w"""),
-    R("v0803", "Twinkle in D, Third Position", "twinkle_in_d", bpm=76, fifths=2,
-      fretlimit=11, minimum_easy_fret=5, easy_offered=True, music="""
+# The app labels frets 5 to 7 as first-position fingers and only the fourth finger above
+# them, so the lesson moves the fourth finger up to third (and second) position on the E
+# string and keeps every other note in first position, without open strings.
+THIRD_POSITION = ("v08", "Fourth-Finger Shifts", "third_position", [
+    R("v0801", "Shifting on the E String", "shift_e_string", bpm=66, fifths=2,
+      fretlimit=11, lowest_fret=1, minimum_easy_fret=1, music="""
+        F#5:q G5 A5 B5 | D6:h B5 | A5:q G5 F#5 A5 | B5:h D6 |
+        D6:q B5 A5 G5 | F#5:w""", labels="""
+        1¹ L2¹ 3¹ 4¹ | 4³ 4¹ | 3¹ L2¹ 1¹ 3¹ |
+        4¹ 4³ | 4³ 4¹ 3¹ L2¹ | 1¹"""),
+    R("v0802", "Fourth Finger Up to C and D", "up_to_c_and_d", bpm=66, fifths=1,
+      fretlimit=11, lowest_fret=1, minimum_easy_fret=1, music="""
+        G5:q A5 B5 C6 | B5 A5 G5:h | G5:q A5 B5 D6 | B5:h G5 | E5:w""", labels="""
+        L2¹ 3¹ 4¹ 4² | 4¹ 3¹ L2¹ | L2¹ 3¹ 4¹ 4³ |
+        4¹ L2¹ | 4¹"""),
+    R("v0803", "Twinkle in D, No Open Strings", "twinkle_in_d", bpm=76, fifths=2,
+      fretlimit=11, lowest_fret=1, minimum_easy_fret=1, music="""
         D5:q D5 A5 A5 | B5 B5 A5:h | G5:q G5 F#5 F#5 | E5 E5 D5:h |
         A5:q A5 G5 G5 | F#5 F#5 E5:h | A5:q A5 G5 G5 | F#5 F#5 E5:h |
-        D5:q D5 A5 A5 | B5 B5 A5:h | G5:q G5 F#5 F#5 | E5 E5 D5:h"""),
-    R("v0804", "G Arpeggio in Third Position", "g_major_arpeggio", bpm=66, fifths=1,
-      fretlimit=11, easy_offered=True, music="""
-        G4/3:q B4/3 D5/2 G5/2 | G5/2 D5/2 B4/3 G4/3 | C5/3:q E5/2 G5/2:h |
-        D5/2:q F#5/2 D5/2 B4/3 | G4/3:w"""),
+        D5:q D5 A5 A5 | B5 B5 A5:h | G5:q G5 F#5 F#5 | E5 E5 D5:h""", labels="""
+        3¹ 3¹ 3¹ 3¹ | 4¹ 4¹ 3¹ | L2¹ L2¹ 1¹ 1¹ |
+        4¹ 4¹ 3¹ | 3¹ 3¹ L2¹ L2¹ | 1¹ 1¹ 4¹ |
+        3¹ 3¹ L2¹ L2¹ | 1¹ 1¹ 4¹ | 3¹ 3¹ 3¹ 3¹ |
+        4¹ 4¹ 3¹ | L2¹ L2¹ 1¹ 1¹ | 4¹ 4¹ 3¹"""),
+    R("v0804", "D Arpeggio up to Third Position", "d_major_arpeggio", bpm=66, fifths=2,
+      fretlimit=11, lowest_fret=1, minimum_easy_fret=1, music="""
+        D5:q F#5 A5 D6 | D6 A5 F#5 D5 | E5 G5 B5 D6 | D6:h. B5:q |
+        A5 F#5 E5 D5 | D5:w""", labels="""
+        3¹ 1¹ 3¹ 4³ | 4³ 3¹ 1¹ 3¹ | 4¹ L2¹ 4¹ 4³ |
+        4³ 4¹ | 3¹ 1¹ 4¹ 3¹ | 3¹"""),
 ])
 
 CROSS_TUNINGS = ("v09", "Cross-Tunings", "cross_tunings", [

@@ -108,7 +108,10 @@ def check_routine_entry(routine, data_dir, where, routine_ids):
         score = ET.fromstring(path.read_text("utf-8"))
     except (OSError, ET.ParseError) as error:
         return problems + [f"{where}: {routine.get('file')}: {error}"]
-    facts, file_problems = check_score(score, fretlimit)
+    # A cross-tuned routine's tablature is written for the tuning its lesson entry names.
+    tuned = routine.get("tuning")
+    expected = list(reversed(tuned.split("-"))) if tuned else EXPECTED_TUNING
+    facts, file_problems = check_score(score, fretlimit, expected)
     problems += [f"{routine.get('file')}: {p}" for p in file_problems]
     if facts and facts["runtime"](bpm) != runtime:
         problems.append(f"{where}: runtime {runtime} but the notes last "
@@ -116,7 +119,8 @@ def check_routine_entry(routine, data_dir, where, routine_ids):
     return problems
 
 
-def check_score(score, fretlimit):
+def check_score(score, fretlimit, expected_tuning=None):
+    expected_tuning = expected_tuning or EXPECTED_TUNING
     parts = score.findall("part")
     if len(parts) < 2:
         return None, ["needs a notation part and a tablature part"]
@@ -129,8 +133,8 @@ def check_score(score, fretlimit):
     by_index = [None] * len(tuning)
     for line, step, alter, octave in tuning:
         by_index[len(tuning) - line] = (step, alter, octave)
-    if [f"{s}{o}" for s, a, o in by_index if not a] != EXPECTED_TUNING:
-        problems.append("tablature tuning is not G3 D4 A4 E5")
+    if [f"{s}{o}" for s, a, o in by_index if not a] != list(expected_tuning):
+        problems.append(f"tablature tuning is not {' '.join(reversed(expected_tuning))}")
     open_midi = [midi(*entry) for entry in by_index]
     divisions = number(notation, "measure/attributes/divisions")
     beats = number(notation, "measure/attributes/time/beats")

@@ -91,7 +91,13 @@ class Refusals(unittest.TestCase):
             ("one string", dict(music="A4/2+E5/2:w")),
             ("fingering is offered", dict(music="A4/3:w")),
             ("is not offered", dict(music="A4:w", easy_offered=True)),
-            ("no place in", dict(music="G3:w", tuning="A3-E4-A4-E5")),
+            ("has no place", dict(music="G3:w", tuning="A3-E4-A4-E5")),
+            # The easy fingering, on by default, would take the taught fourth finger away.
+            ("as the routine teaches", dict(music="D4:h A4/3 | D4:w", easy_offered=True)),
+            # A G scale in third position: the app labels it 3¹ 4¹ L4³ 4³.
+            ("a teacher writes", dict(music="G4/3:q A4/3 B4/3 C5/3 | G4/3:w", fretlimit=11,
+                                      minimum_easy_fret=5,
+                                      labels="1³ 2³ 3³ 4³ | 1³")),
             ("ASCII", dict(music="A4:w", name_override=True)),
             ("longer than", dict(music="A4:w", name="A Name Too Long for the Selector Row")),
         ]
@@ -116,6 +122,48 @@ class FileChecks(unittest.TestCase):
         self.assertEqual(problems, [])
         xs = [int(n.get("default-x")) for n in score.find("part").find("measure").findall("note")]
         self.assertEqual(xs, sorted(xs))
+
+    def test_easy_fingering_that_keeps_the_taught_places_passes(self):
+        # No open strings, as the fourth-finger routines teach: the easy search from fret 1
+        # finds the file's own places, so nothing is offered and nothing moves.
+        routine = Routine("t1", "Test", "test", "D4:q E4 F#4 G4 | A4/3:w", 60, fifths=2,
+                          lowest_fret=1, minimum_easy_fret=1)
+        built = build(routine, "tests")
+        self.assertFalse(built.easy)
+        frets = [f.text for f in ET.fromstring(built.xml).findall("part")[1].iter("fret")]
+        self.assertEqual(frets, ["7", "2", "4", "5", "7"])
+
+    def test_labels_are_the_apps_finger_table(self):
+        cases = [  # (music, lowest fret, labels the app shows)
+            ("A4:q B4 C5 C#5 | D5 E5 F#5 G5", 0,
+             "0 1\u00b9 L2\u00b9 2\u00b9 | 3\u00b9 0 1\u00b9 L2\u00b9"),
+            ("B5:h D6:h~ | D6:h C6", 1, "4\u00b9 4\u00b3 | 4\u00b2"),  # a tied note: no label
+        ]
+        for music, lowest, labels in cases:
+            with self.subTest(music=music):
+                build(Routine("t1", "Test", "test", music, 60, fretlimit=11, lowest_fret=lowest,
+                              minimum_easy_fret=lowest, labels=labels), "tests")
+
+    def test_cross_tuned_tablature_declares_its_tuning_with_its_frets(self):
+        score = self.built_score("A3:q E4 A4 E5 | A3+E4:w", tuning="A3-E4-A4-E5", fifths=3)
+        tab = score.findall("part")[1]
+        tuning = {int(t.get("line")): t.findtext("tuning-step") + t.findtext("tuning-octave")
+                  for t in tab.iter("staff-tuning")}
+        self.assertEqual(tuning, {1: "A3", 2: "E4", 3: "A4", 4: "E5"})
+        places = [(n.findtext(".//string"), n.findtext(".//fret")) for n in tab.iter("note")]
+        self.assertEqual(places, [("4", "0"), ("3", "0"), ("2", "0"), ("1", "0"),
+                                  ("4", "0"), ("3", "0")])
+        _, problems = check_score(score, 8, ["E5", "A4", "E4", "A3"])
+        self.assertEqual(problems, [])
+        _, problems = check_score(score, 8)
+        self.assertTrue(any("tablature tuning is not G3 D4 A4 E5" in p for p in problems))
+
+    def test_triplets_take_their_real_length(self):
+        # A beat of triplet eighths is as wide as a beat of plain eighths.
+        score = self.built_score("A4:te A4 A4 B4:e B4 C#5:h", fifths=3)
+        xs = [int(n.get("default-x")) for n in score.find("part").find("measure").findall("note")]
+        triplet_beat, eighth_beat = xs[3] - xs[0], xs[5] - xs[3]
+        self.assertLessEqual(abs(triplet_beat - eighth_beat), 1, xs)
 
     def test_wrong_fret_is_reported(self):
         score = self.built_score("A4:w")

@@ -181,7 +181,7 @@ TEST_F(StartupIntegration, LaterStartsAppendTheUpdateOnce) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.screenshot);
     EXPECT_EQ(lessonIds(data("content.xml")), sample + update);
-    EXPECT_TRUE(QFile::exists(data("violin/third_position/g_major_scale.xml")));
+    EXPECT_TRUE(QFile::exists(data("violin/third_position/shift_e_string.xml")));
 
     const AppRun third = runApp(storage(), host.address());
     EXPECT_EQ(third.exitCode, 0);
