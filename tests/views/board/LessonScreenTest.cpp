@@ -2,6 +2,9 @@
 // information bar's texts and the fingerboard's notes come from the loaded routine.
 #include "assets/fretBoard/Note.h"
 #include "assets/fretBoard/NoteBck.h"
+#include "assets/score/Arrow.h"
+#include "assets/score/ZoomIn.h"
+#include "assets/score/ZoomOut.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
@@ -11,6 +14,7 @@
 #include "view/FingerboardView.h"
 #include "view/InfoBar.h"
 #include "view/MainScreen.h"
+#include "view/ScoreView.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,28 @@ TEST_F(LessonScreen, ShowsTheRoutinesNamesTempoLengthAndNotes) {
         ++shown;
     }
     EXPECT_GT(shown, 0);
+}
+
+TEST_F(LessonScreen, EveryResizeFitsTheEngravedScoreAtOnce) {
+    ScoreView* view = screen->scoreView();
+    DisplayObject* holder = view->holder();
+    const QList<QGraphicsItem*> controls = {view->zoomInButton(), view->zoomOutButton(),
+                                            view->rightArrow(), view->leftArrow()};
+    for (const auto& [w, h] : {std::pair{1920, 1080}, {1024, 768}, {1280, 800}, {1024, 600}}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(w).arg(h).toStdString());
+        session->stage().setSize(w, h);
+        // The clipping area, in the view, is the frame less 20 px on every side.
+        const double maskHeight = view->boundingRect().height() - 40;
+        const double scoreHeight = holder->childrenBoundingRect().height() * holder->scaleY();
+        EXPECT_NEAR(scoreHeight, maskHeight * AppSettings::scoreZoom, 1.5);
+        EXPECT_NEAR(holder->y() + scoreHeight, 20 + maskHeight, 1.5); // at the bottom
+        for (QGraphicsItem* control : controls) {
+            const QRectF box = control->mapRectToParent(control->boundingRect());
+            EXPECT_TRUE(control->isVisible());
+            EXPECT_GE(box.left(), 0);
+            EXPECT_LE(box.right(), view->boundingRect().width() + 1);
+        }
+    }
 }
 
 TEST_F(LessonScreen, PlaybackLightsTheSoundingNote) {
