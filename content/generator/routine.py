@@ -74,6 +74,10 @@ def _build(routine, folder):
         check_easy_keeps_named_strings(routine, measures)
     if routine.labels:
         check_labels(routine, measures)
+    elif not routine.tuning and "L4\u00b9" in shown_labels(routine, measures, easy):
+        # Fret 6 in first position is where a teacher puts a high third finger.
+        raise RoutineError("the app labels fret 6 \"L4\" where a teacher writes a high third "
+                           "finger: keep the note off fret 6 or list the labels it must show")
     if routine.tuning:
         check_lesson_tuning(routine, measures)
     fifths = routine.fifths

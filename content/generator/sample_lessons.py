@@ -37,10 +37,13 @@ FINGER_PATTERNS = ("v02", "Finger Patterns", "finger_patterns", [
     R("v0204", "Low Second Finger on D and A", "low_two", bpm=72, music="""
         D4:q E4 F4 G4 | A4 B4 C5 D5 | D5 C5 B4 A4 | G4 F4 E4 D4 |
         D4:e E4 F4 E4 D4:h | A4:e B4 C5 B4 A4:h | G4:q F4 E4 F4 | D4:w"""),
-    R("v0205", "High Third Finger on D", "high_three_d", bpm=72, fifths=3,
+    # The app labels fret 6 "L4", never a high third finger: the third finger stays at fret 5.
+    R("v0205", "Third Finger on D and A", "third_finger", bpm=72, fifths=1,
       music="""
-        D4:q E4 F#4 G#4 | A4:w | G#4:q F#4 E4 D4 | E4:w |
-        D4:q F#4 G#4 A4 | G#4 F#4 E4:h | E4:q F#4 G#4 A4 | A4:w"""),
+        D4:q E4 F#4 G4 | A4:w | G4:q F#4 E4 D4 | E4:w |
+        A4:q B4 C5 D5 | D5 C5 B4:h | D4:q F#4 G4 A4 | G4:w""", labels="""
+        0 1¹ 2¹ 3¹ | 0 | 3¹ 2¹ 1¹ 0 | 1¹ |
+        0 1¹ L2¹ 3¹ | 3¹ L2¹ 1¹ | 0 2¹ 3¹ 0 | 3¹"""),
     R("v0206", "Fourth Finger for Open Strings", "fourth_finger", bpm=66,
       fifths=2, lowest_fret=1, minimum_easy_fret=1, music="""
         D4:q E4 F#4 G4 | A4/3:w | A4/3:q G4 F#4 E4 | D4:w |
@@ -76,8 +79,10 @@ ARPEGGIOS = ("v04", "Arpeggios", "arpeggios", [
       lowest_fret=1, minimum_easy_fret=1, music="""
         D4:q F#4 A4/3 D5 | F#5:h D5 | A4/3:q F#4 D4:h |
         D4:e F#4 A4/3 D5 A4/3 F#4 D4:q | D4:w"""),
-    R("v0403", "A Major Arpeggio, Two Octaves", "a_major", bpm=72, fifths=3, music="""
-        A3:q C#4 E4 A4 | C#5 E5 A5:h | A5:q E5 C#5 A4 | E4 C#4 A3:h"""),
+    # C#4 on the G string (fret 6) would read "L4": the arpeggio is the minor one.
+    R("v0403", "A Minor Arpeggio, Two Octaves", "a_minor", bpm=72, music="""
+        A3:q C4 E4 A4 | C5 E5 A5:h | A5:q E5 C5 A4 | E4 C4 A3:h""", labels="""
+        1¹ 3¹ 1¹ 0 | L2¹ 0 3¹ | 3¹ 0 L2¹ 0 | 1¹ 3¹ 1¹"""),
     R("v0404", "Arpeggios in Triplets", "triplets", bpm=60, fifths=1, music="""
         G3:te B3 D4 G4 D4 B3 G3 B3 D4 G4 D4 B3 |
         D4 F#4 A4 D5 A4 F#4 D4 F#4 A4 D5:q |

@@ -92,6 +92,8 @@ class Refusals(unittest.TestCase):
             ("fingering is offered", dict(music="A4/3:w")),
             ("is not offered", dict(music="A4:w", easy_offered=True)),
             ("has no place", dict(music="G3:w", tuning="A3-E4-A4-E5")),
+            # G#4 on the D string: a high third finger that the app labels "L4".
+            ("high third", dict(music="E4:q F#4 G#4 A4 | A4:w", fifths=3)),
             # The easy fingering, on by default, would take the taught fourth finger away.
             ("as the routine teaches", dict(music="D4:h A4/3 | D4:w", easy_offered=True)),
             # A G scale in third position: the app labels it 3¹ 4¹ L4³ 4³.
