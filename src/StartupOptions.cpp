@@ -29,6 +29,11 @@ Result<StartupOptions> StartupOptions::parse(const CommandLine& line) {
         if (options.screenshot.isEmpty())
             return Result<StartupOptions>::failure(QStringLiteral("--screenshot needs a FILE"));
     }
+    if (line.hasFlag(QStringLiteral("import"))) {
+        options.importScore = line.option(QStringLiteral("import"));
+        if (options.importScore.isEmpty())
+            return Result<StartupOptions>::failure(QStringLiteral("--import needs a FILE"));
+    }
     if (line.hasFlag(QStringLiteral("after-ms"))) {
         bool ok = false;
         options.afterMs = line.option(QStringLiteral("after-ms")).toInt(&ok);
