@@ -3,6 +3,7 @@
 #include "importer/ImportTunables.h"
 #include "importer/NoteValues.h"
 #include "routine/NoteNames.h"
+#include "routine/PlaybackConfig.h"
 
 #include <QByteArray>
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <sstream>
 
 namespace velmora::importer {
 
@@ -229,6 +229,11 @@ RoutineWriter::RoutineWriter(const ImportedPart& part, const std::vector<int>& o
             else
                 found->second->tieStop = true;
         }
+    _ticks = playback::ticksPerWhole / 4;
+    for (const ImportMeasure& m : _measures)
+        for (const ImportNote& n : m.notes)
+            if (!n.chord)
+                _ticks += n.duration * playback::ticksPerWhole / (4 * _divisions);
     writeNotation(_measures, title);
 }
 
@@ -481,10 +486,20 @@ void RoutineWriter::addTablature(const std::vector<std::pair<int, int>>& positio
     }
 }
 
+namespace {
+struct TextWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, std::size_t size) override {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+} // namespace
+
 QString RoutineWriter::text() const {
-    std::ostringstream out;
+    TextWriter out;
+    out.bytes.reserve(1 << 20);
     _doc->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return QString::fromStdString(out.str());
+    return QString::fromUtf8(out.bytes);
 }
 
 } // namespace velmora::importer

@@ -36,6 +36,9 @@ public:
 
     // String and fret of every written note (rests ignored), in document order.
     void addTablature(const std::vector<std::pair<int, int>>& positions);
+    // Length of the player's sequence in ticks (1920 a whole note): its leading quarter rest
+    // and every note or chord once.
+    long long sequenceTicks() const { return _ticks; }
     // The routine file's text.
     QString text() const;
 
@@ -51,6 +54,7 @@ private:
     int _measureCount = 0;
     int _sounding = 0;
     int _chords = 0;
+    long long _ticks = 0;
 };
 
 } // namespace velmora::importer

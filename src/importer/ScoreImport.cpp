@@ -8,8 +8,8 @@
 #include "routine/FingeringSearch.h"
 #include "routine/FretTable.h"
 #include "routine/NoteNames.h"
-#include "routine/RoutineProcessor.h"
-#include "routine/RoutineReader.h"
+#include "routine/NoteSlot.h"
+#include "routine/SequenceBuilder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,17 +88,27 @@ Result<std::pair<int, std::vector<std::pair<int, int>>>> fingering(RoutineWriter
                                       .arg(beatText(w, divisions), w.name));
         highest = std::max(highest, *w.pitch);
     }
-    RoutineOptions options;
-    options.tuning = QString::fromLatin1(kTuning);
-    options.fretlimit = QString::number(kLargestFretLimit);
+    // One slot per written note, as the player's reader gives them: the written pitch, the
+    // chord group (numbered from 1, 0 outside chords) and the position attributes.
     pugi::xml_document work;
-    Result<RoutineScore> read = RoutineReader::read(writer.document(), work, options);
-    if (!read)
-        return Found::failure(read.error());
-    const std::vector<NoteSlot>& noteSlots = read.value().noteSlots;
-    if (noteSlots.size() != written.size())
-        return Found::failure(QStringLiteral("the routine's notes could not be counted"));
-    const Tuning tuning = TuningReader::fromText(options.tuning);
+    pugi::xml_node holder = work.append_child("notes");
+    std::vector<NoteSlot> noteSlots(written.size());
+    int group = 0;
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        NoteSlot& slot = noteSlots[k];
+        slot.entry = int(k);
+        slot.note = holder.append_child("note");
+        slot.fret = slot.note.append_attribute("fret");
+        slot.string = slot.note.append_attribute("string");
+        slot.easyFret = slot.note.append_attribute("easyFret");
+        slot.easyString = slot.note.append_attribute("easyString");
+        slot.pitch = written[k].pitch;
+        const bool leads = !written[k].chord && k + 1 < written.size() && written[k + 1].chord;
+        if (leads)
+            ++group;
+        slot.group = written[k].chord || leads ? group : 0;
+    }
+    const Tuning tuning = TuningReader::fromText(QString::fromLatin1(kTuning));
     FingeringSearch::Settings settings;
     settings.fretSpan = kFretSpan;
     auto unplaced = [&](int limit) -> std::optional<std::size_t> {
@@ -213,13 +223,8 @@ Imported ScoreImport::importBytes(const QByteArray& bytes, const QString& fileNa
     out.measures = writer.measures();
     out.notes = writer.sounding();
     out.chords = writer.chords();
-    RoutineOptions own;
-    own.fretlimit = QString::number(out.fretlimit);
-    own.instrument = QStringLiteral("violin");
-    const Result<ProcessedRoutine> processed =
-        RoutineProcessor::process(writer.document(), own, out.bpm);
-    if (processed)
-        out.runtime = processed.value().duration;
+    out.runtime = SequenceBuilder::durationSeconds(
+        SequenceBuilder::sixteenths(writer.sequenceTicks()), out.bpm);
     out.xml = writer.text();
     return Imported::success(std::move(out));
 }
