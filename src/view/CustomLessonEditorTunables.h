@@ -27,7 +27,9 @@ inline constexpr double kListTop = 95;
 inline constexpr double kRightListX = 502;
 inline constexpr double kLeftScrollBarX = 440;
 inline constexpr double kStripHeight = 2; // the right list's invisible top strip
-inline constexpr double kListRoom = 380;  // a list shows at most window height - this
+// A list shows at most window height - this: the room of the lesson screen's bars and of the
+// entry bar, and of the import bar below it.
+inline constexpr double kListRoom = 380 + 75;
 inline constexpr double kBackdropAlpha = 0.9;
 inline constexpr double kBackdropShorter = 150;
 inline constexpr double kEntryGap = 20;  // from the lists to the entry bar

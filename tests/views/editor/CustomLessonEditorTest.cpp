@@ -136,22 +136,22 @@ TEST_F(CustomLessonEditorTest, BuildsBothListsFromTheTree) {
 
 TEST_F(CustomLessonEditorTest, LaysItselfOutAroundTheLongerList) {
     open();
-    // The left list (9 rows, 585) is taller than the room (800 - 380 = 420).
-    EXPECT_DOUBLE_EQ(editor->fitLists(), 420 + 95);
-    EXPECT_DOUBLE_EQ(editor->leftScrollBar()->trackHeight(), 420);
+    // The left list (9 rows, 585) is taller than the room (800 - 380 - 75 for the import bar).
+    EXPECT_DOUBLE_EQ(editor->fitLists(), 345 + 95);
+    EXPECT_DOUBLE_EQ(editor->leftScrollBar()->trackHeight(), 345);
     EXPECT_TRUE(editor->leftScrollBar()->upArrow()->isVisible());
     EXPECT_DOUBLE_EQ(editor->rightScrollBar()->trackHeight(), 2);
-    EXPECT_EQ(editor->entryBar()->pos(), QPointF(0, 515 + 20));
+    EXPECT_EQ(editor->entryBar()->pos(), QPointF(0, 440 + 20));
     EXPECT_EQ(editor->y(), 66);
     const double width = CustomLessonEditor::contentWidth();
     EXPECT_EQ(editor->content()->x(), std::round((1280 - width) / 2));
-    EXPECT_EQ(editor->content()->y(), std::round((800 - 150 - 535 - 140) / 2.0));
+    EXPECT_EQ(editor->content()->y(), std::round((800 - 150 - 460 - 140) / 2.0));
     EXPECT_EQ(editor->closeButton()->pos(),
-              QPointF(editor->content()->x() + width / 2, editor->content()->y() + 515 + 30));
+              QPointF(editor->content()->x() + width / 2, editor->content()->y() + 440 + 30));
     EXPECT_DOUBLE_EQ(editor->logo()->scale(), 0.4);
-    EXPECT_DOUBLE_EQ(editor->logo()->y(), editor->content()->y() + 515 + 30);
+    EXPECT_DOUBLE_EQ(editor->logo()->y(), editor->content()->y() + 440 + 30);
     EXPECT_DOUBLE_EQ(editor->backdrop()->height(), 800 - 150);
-    stage->setSize(1280, 1000);
+    stage->setSize(1280, 1100);
     EXPECT_DOUBLE_EQ(editor->fitLists(), 585 + 95);
     EXPECT_FALSE(editor->leftScrollBar()->upArrow()->isVisible());
 }
@@ -242,6 +242,7 @@ TEST_F(CustomLessonEditorTest, BuiltInRowsCannotBeDeleted) {
 }
 
 TEST_F(CustomLessonEditorTest, DropsStoreTheCopyWhereItLands) {
+    stage->setSize(1280, 900); // room for both lists whole
     struct Case {
         const char* name;
         int target;    // right row the drop is aimed at (-1: below the last row)
