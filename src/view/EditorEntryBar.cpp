@@ -6,6 +6,8 @@
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace velmora {
 
@@ -107,8 +109,10 @@ void EditorEntryBar::restorePlaceholder() {
 void EditorEntryBar::showMessage(const QString& text, bool error) {
     _message->setTextColor(error ? kErrorColour : 0xFFFFFF);
     _message->setText(text);
-    // Long messages wrap within the bar.
-    _message->setTextWidth(_message->width());
+    // Long messages wrap within the bar, beside its button.
+    QTextOption option = _message->document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    _message->document()->setDefaultTextOption(option);
 }
 
 void EditorEntryBar::onFieldFocusOut() {
