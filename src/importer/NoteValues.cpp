@@ -1,6 +1,6 @@
 #include "importer/NoteValues.h"
 
-#include "routine/PlaybackConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +34,7 @@ bool NoteValues::exact(long long d, long long divisions) {
         type = whole / d;
     else if ((3 * whole) % (2 * d) == 0)
         type = (3 * whole) / (2 * d);
-    return type >= 1 && playback::ticksPerWhole % type == 0;
+    return type >= 1 && synth::config::kTicksPerWhole % type == 0;
 }
 
 std::vector<long long> NoteValues::split(long long duration, long long divisions) {
@@ -43,8 +43,8 @@ std::vector<long long> NoteValues::split(long long duration, long long divisions
     // Every exact length: whole / n and its dotted form, n dividing the ticks of a whole.
     std::vector<long long> lengths;
     const long long whole = 4 * divisions;
-    for (long long n = 1; n <= playback::ticksPerWhole; ++n) {
-        if (playback::ticksPerWhole % n != 0)
+    for (long long n = 1; n <= synth::config::kTicksPerWhole; ++n) {
+        if (synth::config::kTicksPerWhole % n != 0)
             continue;
         if (whole % n == 0 && exact(whole / n, divisions))
             lengths.push_back(whole / n);

@@ -3,7 +3,7 @@
 #include "importer/ImportTunables.h"
 #include "importer/NoteValues.h"
 #include "routine/NoteNames.h"
-#include "routine/PlaybackConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <QByteArray>
 
@@ -229,11 +229,11 @@ RoutineWriter::RoutineWriter(const ImportedPart& part, const std::vector<int>& o
             else
                 found->second->tieStop = true;
         }
-    _ticks = playback::ticksPerWhole / 4;
+    _ticks = synth::config::kTicksPerWhole / 4;
     for (const ImportMeasure& m : _measures)
         for (const ImportNote& n : m.notes)
             if (!n.chord)
-                _ticks += n.duration * playback::ticksPerWhole / (4 * _divisions);
+                _ticks += n.duration * synth::config::kTicksPerWhole / (4 * _divisions);
     writeNotation(_measures, title);
 }
 
