@@ -1,10 +1,10 @@
 #include "importer/ScoreImport.h"
 
 #include "importer/ImportTunables.h"
+#include "importer/MxlArchive.h"
 #include "importer/PartReader.h"
 #include "importer/RepeatUnfolder.h"
 #include "importer/RoutineWriter.h"
-#include "platform/ZipReader.h"
 #include "routine/FingeringSearch.h"
 #include "routine/FretTable.h"
 #include "routine/NoteNames.h"
@@ -37,37 +37,6 @@ QString beatText(const RoutineWriter::Written& w, long long divisions) {
     if (t.endsWith(QLatin1Char('.')))
         t.chop(1);
     return QStringLiteral("measure %1, beat %2").arg(w.sourceMeasure, t);
-}
-
-// The score document inside a compressed file: the root file its container names.
-Result<QByteArray> unpackMxl(const QByteArray& bytes) {
-    const Result<std::vector<ZipEntry>> entries = ZipReader::read(bytes);
-    if (!entries)
-        return Result<QByteArray>::failure(QStringLiteral("it is not a readable .mxl archive"));
-    auto find = [&](const QString& name) -> const ZipEntry* {
-        for (const ZipEntry& e : entries.value())
-            if (e.name == name)
-                return &e;
-        return nullptr;
-    };
-    const ZipEntry* container = find(QStringLiteral("META-INF/container.xml"));
-    if (!container)
-        return Result<QByteArray>::failure(
-            QStringLiteral("the .mxl archive has no META-INF/container.xml"));
-    pugi::xml_document doc;
-    if (!doc.load_buffer(container->data.constData(), std::size_t(container->data.size())))
-        return Result<QByteArray>::failure(QStringLiteral("the .mxl container cannot be read"));
-    for (const pugi::xpath_node& r : doc.select_nodes("//rootfile")) {
-        const QString media = QString::fromUtf8(r.node().attribute("media-type").value());
-        if (!media.isEmpty() && !media.contains(QLatin1String("musicxml")))
-            continue;
-        const QString path = QString::fromUtf8(r.node().attribute("full-path").value());
-        if (const ZipEntry* score = find(path))
-            return Result<QByteArray>::success(score->data);
-        return Result<QByteArray>::failure(
-            QStringLiteral("the .mxl archive lacks its score %1").arg(path));
-    }
-    return Result<QByteArray>::failure(QStringLiteral("the .mxl container names no score"));
 }
 
 // The lowest fret limit, from the piece's highest note up to E7, at which the search places
@@ -173,7 +142,7 @@ Imported ScoreImport::importBytes(const QByteArray& bytes, const QString& fileNa
     QByteArray text = bytes;
     if (bytes.startsWith("PK\x03\x04") ||
         fileName.endsWith(QLatin1String(".mxl"), Qt::CaseInsensitive)) {
-        Result<QByteArray> unpacked = unpackMxl(bytes);
+        Result<QByteArray> unpacked = importer::MxlArchive::score(bytes);
         if (!unpacked)
             return Imported::failure(QStringLiteral("%1: %2").arg(shown, unpacked.error()));
         text = unpacked.value();

@@ -247,6 +247,10 @@ TEST(ScoreImport, FilesThatAreNoPartwiseScoreOrNoArchiveAreRefused) {
                       "<container><rootfiles><rootfile full-path=\"inner/s.musicxml\"/></rootfiles>"
                       "</container>");
     container.addFile("inner/s.musicxml", score({note("A", 4, 4, "whole")}));
+    ZipBuilder elsewhere;
+    elsewhere.addFile("META-INF/container.xml",
+                      "<container><rootfiles><rootfile full-path=\"gone.musicxml\"/></rootfiles>"
+                      "</container>");
     struct Case {
         QByteArray bytes;
         const char* file;
@@ -257,6 +261,7 @@ TEST(ScoreImport, FilesThatAreNoPartwiseScoreOrNoArchiveAreRefused) {
         {"<html><body/></html>", "page.xml", "page.xml is not a MusicXML score"},
         {noContainer.build(), "a.mxl", "a.mxl: the .mxl archive has no META-INF/container.xml"},
         {"PK\x03\x04 broken", "b.mxl", "b.mxl: it is not a readable .mxl archive"},
+        {elsewhere.build(), "c.mxl", "c.mxl: the .mxl archive has no gone.musicxml"},
         {container.build(), "good.mxl", ""},
     };
     for (const Case& c : cases) {
