@@ -84,6 +84,8 @@ CustomLessonEditor::CustomLessonEditor(PanelCloseCallback onClose)
         callback(&click);
     });
     _logo = addChild(InfoBar::createLogo(AppSettings::softwareVariant));
+    _removed = addChild(new DisplayObject);
+    _removed->setVisible(false);
     _logo->setScale(kLogoScale);
 }
 
@@ -290,8 +292,9 @@ void CustomLessonEditor::deleteHeldRow() {
     }
     for (CustomLessonEditorRow* row : removed) {
         _rightRows.removeOne(row);
-        _rightList->removeChild(row);
-        row->deleteLater();
+        // Out of sight until the editor goes (the held row's own fade is still finishing).
+        row->setVisible(false);
+        _removed->addChild(row);
     }
     _held = nullptr;
     placeRows(); // the rows below move up by the removed ones

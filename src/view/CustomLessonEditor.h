@@ -93,6 +93,7 @@ private:
     EditorEntryBar* _entry;
     Close* _close;
     LogoArt* _logo;
+    DisplayObject* _removed; // deleted rows, kept hidden until the editor goes
     QList<CustomLessonEditorRow*> _leftRows;
     QList<CustomLessonEditorRow*> _rightRows;
     QPointer<CustomLessonEditorRow> _held;
