@@ -1,7 +1,9 @@
+#include "ScoreImportStore.h"
 #include "StartupOptions.h"
 #include "VelmoraViolin.h"
 #include "controller/DataController.h"
 #include "events/AppEvent.h"
+#include "model/AppSettings.h"
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -70,6 +72,26 @@ int main(int argc, char** argv) {
                     const bool saved = view.grab().save(screenshot, "PNG");
                     QApplication::exit(saved ? 0 : 1);
                 });
+            });
+        }
+        const QString score = options.value().importScore;
+        if (!score.isEmpty()) {
+            // The score becomes a custom routine, and the current one, before the lesson
+            // screen loads its first routine.
+            auto done = std::make_shared<bool>(false);
+            stage.addEventListener(&app, velmora::AppEvent::CONTENT_LOADED, [score, done](auto&) {
+                if (std::exchange(*done, true))
+                    return;
+                const auto stored = velmora::ScoreImportStore::importScore(score);
+                if (!stored) {
+                    std::fprintf(stderr, "velmora-violin: --import: %s\n",
+                                 qPrintable(stored.error()));
+                    return;
+                }
+                velmora::AppSettings::lesson =
+                    velmora::DataController::getInstance().contentLessonCount() +
+                    stored.value().customLesson;
+                velmora::AppSettings::routine = stored.value().position;
             });
         }
         stage.addChild(new velmora::VelmoraViolin());

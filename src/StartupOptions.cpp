@@ -26,6 +26,7 @@ constexpr OptionRow kOptions[] = {
     {"screenshot", "FILE", "write a PNG of the window after the first content load, then quit"},
     {"after-ms", "N", "take the screenshot N ms after the content load (default 0)"},
     {"size", "WxH", "the window's size (default: 1280x800, or what the screen holds)"},
+    {"import", "FILE", "add a MusicXML score to the custom lessons and make it the current routine"},
     {"help", nullptr, "show this text and quit"},
     {"version", nullptr, "show the version and quit"},
 };
@@ -85,6 +86,11 @@ Result<StartupOptions> StartupOptions::parse(const CommandLine& line) {
         options.screenshot = line.option(QStringLiteral("screenshot"));
         if (options.screenshot.isEmpty())
             return Result<StartupOptions>::failure(QStringLiteral("--screenshot needs a FILE"));
+    }
+    if (line.hasFlag(QStringLiteral("import"))) {
+        options.importScore = line.option(QStringLiteral("import"));
+        if (options.importScore.isEmpty())
+            return Result<StartupOptions>::failure(QStringLiteral("--import needs a FILE"));
     }
     if (line.hasFlag(QStringLiteral("after-ms"))) {
         bool ok = false;

@@ -12,13 +12,14 @@
 namespace velmora {
 
 // The app's own command-line options: "--system-host HOST[:PORT]", "--backup-host
-// HOST[:PORT]" and "--screenshot FILE [--after-ms N] [--size WxH]".
+// HOST[:PORT]", "--screenshot FILE [--after-ms N] [--size WxH]" and "--import FILE".
 struct StartupOptions {
     QString systemHost; // empty: the build's host
     QString backupHost;
     QString screenshot; // PNG written N ms after the first CONTENT_LOADED, then the app quits
     int afterMs = 0;
-    QSize size; // window size; invalid: the default
+    QSize size;          // window size; invalid: the default
+    QString importScore; // a MusicXML score stored as a custom routine once the content is loaded
 
     // The options, or an error text naming the bad one.
     static Result<StartupOptions> parse(const CommandLine& line);

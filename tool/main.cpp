@@ -14,6 +14,7 @@ int runInspectCommand(int argc, char** argv);
 int runRenderCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 int runEngraveCommand(int argc, char** argv);
+int runImportCommand(int argc, char** argv);
 
 namespace {
 
@@ -47,6 +48,9 @@ const std::map<std::string, Command>& commands() {
         {"engrave",
          {runEngraveCommand, "the lesson screen with a routine, to a PNG",
           "--data DIR [--lesson L] [--routine R] [--size WxH] --png OUT.png\n        %s"}},
+        {"import",
+         {runImportCommand, "a MusicXML score as a violin routine with its tablature",
+          "FILE [--part N] [--lesson-name TEXT] --out ROUTINE.xml"}},
     };
     return table;
 }

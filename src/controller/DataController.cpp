@@ -400,6 +400,38 @@ void DataController::deleteRoutine(int customIndex, int routineIndex) {
     saveCustom();
 }
 
+QString DataController::importFolder() {
+    return AppSettings::softwareVariant + QStringLiteral("/imported");
+}
+
+Result<QString> DataController::addFileRoutine(int customIndex,
+                                               const QList<QPair<QString, QString>>& attributes,
+                                               const QString& fileText) {
+    pugi::xml_node lesson =
+        LessonTree::elementAt(LessonTree::customLessons(*_customXML), customIndex);
+    if (!lesson)
+        return Result<QString>::failure(QStringLiteral("there is no custom lesson to put it in"));
+    const QString id = newId();
+    const QString file = importFolder() + QLatin1Char('/') + id + QStringLiteral(".xml");
+    Files& files = Platform::files();
+    files.makeDirs(_dataFolder + QLatin1Char('/') + importFolder());
+    if (const Status written = files.writeText(_dataFolder + QLatin1Char('/') + file, fileText);
+        !written)
+        return Result<QString>::failure(QStringLiteral("the routine file cannot be written"));
+    pugi::xml_document source;
+    pugi::xml_node routine = source.append_child("routine");
+    routine.append_attribute("id") = id.toUtf8().constData();
+    for (const auto& [name, value] : attributes) {
+        if (name == QLatin1String("id") || name == QLatin1String("file"))
+            continue;
+        routine.append_attribute(name.toUtf8().constData()) = value.toUtf8().constData();
+    }
+    routine.append_attribute("file") = file.toUtf8().constData();
+    LessonTree::addRoutine(*_customXML, customIndex, LessonTree::elementCount(lesson), routine, id);
+    saveCustom();
+    return Result<QString>::success(id);
+}
+
 void DataController::saveCustom(bool rebuild) {
     Platform::files().writeTextAsync(CUSTOM_FILE, LessonTree::serialize(*_customXML));
     if (rebuild)

@@ -84,6 +84,15 @@ public:
     void addRoutine(int customIndex, int position, int lessonIndex, int routineIndex);
     void deleteRoutine(int customIndex, int routineIndex);
     void saveCustom(bool rebuild = true);
+    // A routine of the learner's own: writes its file (under IMPORT_FOLDER of the data
+    // folder, named by a new id) and appends a routine element with that id, the file and the
+    // given attributes to the custom lesson; ends with saveCustom(). The new id, or why not
+    // (no such custom lesson, the file cannot be written: then nothing changes).
+    Result<QString> addFileRoutine(int customIndex,
+                                   const QList<QPair<QString, QString>>& attributes,
+                                   const QString& fileText);
+    // The data-folder path of imported routine files: the variant's folder + "/imported".
+    static QString importFolder();
 
     // The message sent with CONTENT_FAILED, or an empty text.
     const QString& failureMessage() const { return _failure; }

@@ -1,5 +1,6 @@
 #include "view/ControlBarPanels.h"
 
+#include "view/CustomLessonEditor.h"
 #include "view/LessonSelector.h"
 
 namespace velmora {
@@ -9,8 +10,9 @@ ControlPanelFactory applicationPanels() {
         switch (panel) {
         case ControlPanel::LessonSelector:
             return new LessonSelector(std::move(close));
-        // Panels this build does not have yet; each one's own work connects it here.
         case ControlPanel::CustomLessonEditor:
+            return new CustomLessonEditor(std::move(close));
+        // Panels this build does not have yet; each one's own work connects it here.
         case ControlPanel::Metronome:
         case ControlPanel::TimingTest:
         case ControlPanel::Tuner:

@@ -5,6 +5,7 @@
 #include "assets/buttons/Play.h"
 #include "ui/Label.h"
 #include "view/ControlBarButton.h"
+#include "view/CustomLessonEditor.h"
 #include "view/PopupMenu.h"
 #include "view/PopupMenuRow.h"
 #include "view/RoutineNavigator.h"
@@ -460,12 +461,17 @@ TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
     EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton ||
                  AppSettings::settingsButton || AppSettings::aboutButton ||
                  AppSettings::reportButton);
-    click(bar->customLessonButton());
     click(bar->metronomeButton());
-    EXPECT_EQ(state(bar->customLessonButton()), QStringLiteral("up"));
     EXPECT_EQ(state(bar->metronomeButton()), QStringLiteral("up"));
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_TRUE(bar->navigator());
+    // The lesson editor exists: its button opens it, and a second click closes it.
+    click(bar->customLessonButton());
+    EXPECT_TRUE(qobject_cast<CustomLessonEditor*>(bar->customLessonEditor()));
+    EXPECT_EQ(state(bar->customLessonButton()), QStringLiteral("down"));
+    click(bar->customLessonButton());
+    EXPECT_FALSE(bar->customLessonEditor());
+    EXPECT_EQ(state(bar->customLessonButton()), QStringLiteral("up"));
 }
 
 // --- lesson selector, lesson editor, metronome -----------------------------------------------

@@ -1,0 +1,45 @@
+#pragma once
+
+// Tunables of the score importer.
+namespace velmora::import_config {
+
+// The violin's range: the open G string to the end of the fingerboard, E7 on the E string,
+// as pitch numbers (octave x 12 + semitone).
+inline constexpr int kLowestPitch = 3 * 12 + 7;  // G3
+inline constexpr int kHighestPitch = 7 * 12 + 4; // E7
+inline constexpr const char* kTuning = "G3-D4-A4-E5";
+inline constexpr int kHighestOpenPitch = 5 * 12 + 4; // E5, the highest open string
+
+// Positions per string: at least the lessons' usual 8, at most to E7 on the E string.
+inline constexpr int kSmallestFretLimit = 8;
+inline constexpr int kLargestFretLimit = kHighestPitch - kHighestOpenPitch + 1;
+inline constexpr int kFretSpan = 3; // the player's default span within a chord
+
+// Tempo without a tempo mark, and the range of the control bar's tempo steps.
+inline constexpr int kDefaultBpm = 90;
+inline constexpr int kSlowestBpm = 20;
+inline constexpr int kFastestBpm = 200;
+
+// Bounds that keep a damaged or hostile file from exhausting memory or time.
+inline constexpr long long kLargestFileBytes = 64LL * 1024 * 1024;
+inline constexpr int kMostMeasures = 20000; // after unfolding the repeats
+inline constexpr int kMostRepeatTimes = 16;
+inline constexpr long long kLargestDivisions = 1LL << 20;
+
+// Layout in score units, as the content generator spaces its routines.
+inline constexpr double kMeasurePad = 14;    // from a bar line to the first note
+inline constexpr double kDotRoom = 5;        // extra room after a dotted note
+inline constexpr double kClefEnd = 34;       // right edge of the clef, with room
+inline constexpr double kKeyStart = 36;      // x of the key signature
+inline constexpr double kKeyAccidental = 10; // room per sharp or flat of the key
+inline constexpr double kTimeGap = 16;       // gap before the time signature
+inline constexpr double kTimeWidth = 14;     // the time signature's digits
+inline constexpr double kHeaderGap = 16;     // from the time signature to the first note
+inline constexpr double kStemLength = 28;    // three and a half staff spaces
+inline constexpr double kMiddleLineY = 16;   // y of the staff's middle line
+inline constexpr double kBeamSlant = 8;      // the most a beam rises or falls
+
+// Where imported routine files go, inside the data folder.
+inline constexpr const char* kImportFolder = "violin/imported";
+
+} // namespace velmora::import_config

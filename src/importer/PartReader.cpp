@@ -1,0 +1,558 @@
+#include "importer/PartReader.h"
+
+#include "importer/ImportTunables.h"
+#include "importer/NoteValues.h"
+#include "routine/NoteNames.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace velmora::importer {
+
+using namespace import_config;
+
+namespace {
+
+QString text(const pugi::xml_node& node) {
+    return QString::fromUtf8(node.child_value()).trimmed();
+}
+
+QString childText(const pugi::xml_node& node, const char* name) {
+    return text(node.child(name));
+}
+
+long long whole(const QString& t, long long fallback = 0) {
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::abs(d) > 1e12)
+        return fallback;
+    return (long long)std::llround(d);
+}
+
+bool isViolin(const pugi::xml_node& scorePart) {
+    auto has = [](const QString& t) {
+        return t.contains(QLatin1String("violin"), Qt::CaseInsensitive);
+    };
+    if (has(childText(scorePart, "part-name")))
+        return true;
+    for (pugi::xml_node i : scorePart.children("score-instrument"))
+        if (has(childText(i, "instrument-name")))
+            return true;
+    for (pugi::xml_node m : scorePart.children("midi-instrument"))
+        if (whole(childText(m, "midi-program")) == 41)
+            return true;
+    return false;
+}
+
+// What the routine format does not carry, counted as it is met.
+struct LeftOut {
+    int otherVoices = 0;
+    int graces = 0;
+    int overlapping = 0;
+    QSet<QString> kinds;
+
+    QStringList list() const {
+        QStringList out;
+        if (otherVoices > 0)
+            out << QStringLiteral("%1 notes of other voices").arg(otherVoices);
+        if (graces > 0)
+            out << QStringLiteral("%1 grace notes").arg(graces);
+        if (overlapping > 0)
+            out << QStringLiteral("%1 overlapping notes").arg(overlapping);
+        for (const char* k : {"lyrics", "dynamics", "articulations", "ornaments", "fermatas",
+                              "slurs", "fingerings and bowings", "D.S./coda jumps", "microtones"})
+            if (kinds.contains(QString::fromLatin1(k)))
+                out << QString::fromLatin1(k);
+        return out;
+    }
+};
+
+bool isJumpWord(const QString& words) {
+    const QString w = words.toLower();
+    for (const char* k : {"d.s.", "d.c.", "dal segno", "da capo", "coda", "fine", "segno"})
+        if (w.contains(QLatin1String(k)))
+            return true;
+    return false;
+}
+
+void noteSound(const pugi::xml_node& sound, std::optional<double>& tempo, LeftOut& left) {
+    if (!sound)
+        return;
+    for (const char* a : {"dacapo", "dalsegno", "tocoda", "coda", "segno", "fine"})
+        if (sound.attribute(a))
+            left.kinds.insert(QStringLiteral("D.S./coda jumps"));
+    if (!tempo && sound.attribute("tempo")) {
+        const double t = sound.attribute("tempo").as_double(0);
+        if (t > 0 && std::isfinite(t))
+            tempo = t;
+    }
+}
+
+void noteDirection(const pugi::xml_node& direction, std::optional<double>& tempo, LeftOut& left) {
+    // The sound's tempo is what plays; the metronome mark only when there is none.
+    noteSound(direction.child("sound"), tempo, left);
+    for (pugi::xml_node type : direction.children("direction-type")) {
+        for (pugi::xml_node c : type.children()) {
+            const char* n = c.name();
+            if (!std::strcmp(n, "dynamics") || !std::strcmp(n, "wedge"))
+                left.kinds.insert(QStringLiteral("dynamics"));
+            else if (!std::strcmp(n, "segno") || !std::strcmp(n, "coda"))
+                left.kinds.insert(QStringLiteral("D.S./coda jumps"));
+            else if (!std::strcmp(n, "words") && isJumpWord(text(c)))
+                left.kinds.insert(QStringLiteral("D.S./coda jumps"));
+            else if (!std::strcmp(n, "metronome") && !tempo) {
+                const double perMinute = whole(childText(c, "per-minute"), 0);
+                double unit = NoteValues::quarters(childText(c, "beat-unit"));
+                if (c.child("beat-unit-dot"))
+                    unit *= 1.5;
+                if (perMinute > 0 && unit > 0)
+                    tempo = perMinute * unit;
+            }
+        }
+    }
+}
+
+void noteNotations(const pugi::xml_node& note, LeftOut& left) {
+    if (note.child("lyric"))
+        left.kinds.insert(QStringLiteral("lyrics"));
+    for (pugi::xml_node n : note.children("notations")) {
+        if (n.child("articulations"))
+            left.kinds.insert(QStringLiteral("articulations"));
+        if (n.child("ornaments"))
+            left.kinds.insert(QStringLiteral("ornaments"));
+        if (n.child("fermata"))
+            left.kinds.insert(QStringLiteral("fermatas"));
+        if (n.child("slur"))
+            left.kinds.insert(QStringLiteral("slurs"));
+        if (n.child("dynamics"))
+            left.kinds.insert(QStringLiteral("dynamics"));
+        if (n.child("technical"))
+            left.kinds.insert(QStringLiteral("fingerings and bowings"));
+    }
+}
+
+std::vector<int> endingNumbers(const QString& t) {
+    std::vector<int> out;
+    QString digits;
+    for (QChar c : t + QLatin1Char(' ')) {
+        if (c.isDigit()) {
+            digits += c;
+        } else if (!digits.isEmpty()) {
+            out.push_back(digits.left(3).toInt());
+            digits.clear();
+        }
+    }
+    return out;
+}
+
+void readBarline(const pugi::xml_node& barline, RepeatMarks& marks) {
+    if (pugi::xml_node repeat = barline.child("repeat")) {
+        const QString direction = QString::fromUtf8(repeat.attribute("direction").value());
+        if (direction == QLatin1String("forward"))
+            marks.forward = true;
+        else if (direction == QLatin1String("backward"))
+            marks.backwardTimes =
+                std::clamp(repeat.attribute("times").as_int(2), 1, kMostRepeatTimes);
+    }
+    if (pugi::xml_node ending = barline.child("ending")) {
+        const QString type = QString::fromUtf8(ending.attribute("type").value());
+        if (type == QLatin1String("start"))
+            marks.endingNumbers =
+                endingNumbers(QString::fromUtf8(ending.attribute("number").value()));
+        else if (type == QLatin1String("stop") || type == QLatin1String("discontinue"))
+            marks.endingEnds = true;
+    }
+}
+
+// One note as the file gives it, before the voice is made whole.
+struct RawNote {
+    ImportNote note;
+    bool firstVoice = false;
+};
+
+class Reader {
+public:
+    Reader(const pugi::xml_node& part, ImportedPart& out) : _part(part), _out(out) {}
+
+    Status run() {
+        if (const Status s = chooseDivisions(); !s)
+            return s;
+        int fifths = 0;
+        TimeState time;
+        ClefState clef;
+        long long divisions = 1;
+        bool first = true;
+        for (pugi::xml_node m : _part.children("measure")) {
+            ImportMeasure measure;
+            measure.number = QString::fromUtf8(m.attribute("number").value());
+            measure.implicit =
+                QString::fromUtf8(m.attribute("implicit").value()) == QLatin1String("yes");
+            std::vector<RawNote> raw;
+            long long cursor = 0, longest = 0, lastOnset = 0;
+            for (pugi::xml_node c : m.children()) {
+                const char* name = c.name();
+                if (!std::strcmp(name, "attributes")) {
+                    if (pugi::xml_node d = c.child("divisions")) {
+                        divisions = std::max<long long>(1, whole(text(d), 1));
+                        if (divisions > kLargestDivisions || _unit % divisions != 0)
+                            return Status::failure(QStringLiteral("measure %1: divisions %2 "
+                                                                  "cannot be read")
+                                                       .arg(measure.number, text(d)));
+                    }
+                    if (pugi::xml_node key = c.child("key"); key && key.child("fifths"))
+                        fifths = int(std::clamp<long long>(whole(childText(key, "fifths")), -7, 7));
+                    if (pugi::xml_node t = c.child("time"); t && t.child("beats")) {
+                        time.beats =
+                            int(std::clamp<long long>(whole(childText(t, "beats"), 4), 1, 64));
+                        time.beatType = int(whole(childText(t, "beat-type"), 4));
+                        if (time.beatType < 1 || time.beatType > 64 ||
+                            (time.beatType & (time.beatType - 1)) != 0)
+                            return Status::failure(QStringLiteral("measure %1: the time "
+                                                                  "signature %2/%3 cannot be "
+                                                                  "read")
+                                                       .arg(measure.number)
+                                                       .arg(time.beats)
+                                                       .arg(childText(t, "beat-type")));
+                        time.symbol = QString::fromUtf8(t.attribute("symbol").value());
+                        if (time.symbol != QLatin1String("common") &&
+                            time.symbol != QLatin1String("cut"))
+                            time.symbol.clear();
+                    }
+                    for (pugi::xml_node cl : c.children("clef")) {
+                        if (cl.attribute("number") && cl.attribute("number").as_int() != 1)
+                            continue;
+                        const QString sign = childText(cl, "sign");
+                        if (sign == QLatin1String("G") || sign == QLatin1String("F") ||
+                            sign == QLatin1String("C")) {
+                            clef.sign = sign;
+                            clef.line = int(std::clamp<long long>(
+                                whole(childText(cl, "line"), sign == QLatin1String("G")   ? 2
+                                                             : sign == QLatin1String("F") ? 4
+                                                                                          : 3),
+                                1, 5));
+                            clef.octaveChange = int(std::clamp<long long>(
+                                whole(childText(cl, "clef-octave-change")), -1, 1));
+                        }
+                    }
+                } else if (!std::strcmp(name, "note")) {
+                    if (c.child("grace")) {
+                        ++_left.graces;
+                        continue;
+                    }
+                    if (c.child("cue"))
+                        continue;
+                    const long long d = whole(childText(c, "duration")) * (_unit / divisions);
+                    RawNote r;
+                    ImportNote& n = r.note;
+                    n.chord = bool(c.child("chord"));
+                    n.duration = std::max<long long>(0, d);
+                    if (n.chord) {
+                        n.onset = lastOnset;
+                    } else {
+                        n.onset = cursor;
+                        lastOnset = cursor;
+                        cursor += n.duration;
+                    }
+                    longest = std::max(longest, cursor);
+                    const QString voice = childText(c, "voice");
+                    const QString staff = childText(c, "staff");
+                    r.firstVoice = (voice.isEmpty() || voice == QLatin1String("1")) &&
+                                   (staff.isEmpty() || staff == QLatin1String("1"));
+                    if (!readNote(c, n))
+                        continue;
+                    if (!r.firstVoice) {
+                        if (!n.rest)
+                            ++_left.otherVoices;
+                        continue;
+                    }
+                    noteNotations(c, _left);
+                    if (n.duration > 0)
+                        raw.push_back(r);
+                } else if (!std::strcmp(name, "backup")) {
+                    cursor = std::max<long long>(0, cursor - whole(childText(c, "duration")) *
+                                                                 (_unit / divisions));
+                } else if (!std::strcmp(name, "forward")) {
+                    cursor += std::max<long long>(0, whole(childText(c, "duration"))) *
+                              (_unit / divisions);
+                    longest = std::max(longest, cursor);
+                } else if (!std::strcmp(name, "barline")) {
+                    readBarline(c, measure.repeat);
+                } else if (!std::strcmp(name, "direction")) {
+                    noteDirection(c, _out.tempo, _left);
+                } else if (!std::strcmp(name, "sound")) {
+                    noteSound(c, _out.tempo, _left);
+                }
+            }
+            measure.fifths = fifths;
+            measure.time = time;
+            measure.clef = clef;
+            const long long full = fullLength(time);
+            measure.length = raw.empty() && longest == 0 ? full : longest;
+            measure.implicit = measure.implicit || (first && measure.length < full);
+            if (const Status s = makeVoice(measure, raw, full); !s)
+                return s;
+            _out.measures.push_back(std::move(measure));
+            first = false;
+        }
+        if (_out.measures.empty())
+            return Status::failure(QStringLiteral("the part has no measures"));
+        _out.divisions = _unit;
+        _out.leftOut = _left.list();
+        return Status::success();
+    }
+
+private:
+    // One division value for the whole part: a multiple of every divisions of the file that
+    // also times every measure of every time signature in whole units.
+    Status chooseDivisions() {
+        long long unit = 1;
+        for (const pugi::xpath_node& d : _part.select_nodes("measure/attributes/divisions")) {
+            const long long v = whole(text(d.node()), 0);
+            if (v < 1 || v > kLargestDivisions)
+                return Status::failure(
+                    QStringLiteral("divisions \"%1\" is not a number of units per quarter note")
+                        .arg(text(d.node())));
+            unit = std::lcm(unit, v);
+            if (unit > kLargestDivisions)
+                return Status::failure(QStringLiteral("the note values are too fine to time"));
+        }
+        // Room for 128th notes (and dotted 64ths) and for compound beats.
+        unit = std::lcm(unit, 32LL);
+        _unit = unit;
+        return Status::success();
+    }
+
+    long long fullLength(const TimeState& t) const { return 4 * _unit * t.beats / t.beatType; }
+
+    bool readNote(const pugi::xml_node& c, ImportNote& n) {
+        if (pugi::xml_node rest = c.child("rest")) {
+            n.rest = true;
+            n.measureRest =
+                QString::fromUtf8(rest.attribute("measure").value()) == QLatin1String("yes");
+        } else if (pugi::xml_node pitch = c.child("pitch")) {
+            n.step = childText(pitch, "step");
+            if (NoteNames::letterPosition(n.step.toLatin1().constData()) < 0)
+                return false;
+            const double alter = pitch.child("alter").text().as_double(0);
+            if (alter != std::round(alter))
+                _left.kinds.insert(QStringLiteral("microtones"));
+            n.alter = int(std::clamp(std::round(alter), -2.0, 2.0));
+            n.octave = int(std::clamp<long long>(whole(childText(pitch, "octave")), 0, 9));
+        } else {
+            return false; // unpitched
+        }
+        n.type = childText(c, "type");
+        n.dots = int(std::distance(c.children("dot").begin(), c.children("dot").end()));
+        if (pugi::xml_node tm = c.child("time-modification")) {
+            n.tupletActual = int(whole(childText(tm, "actual-notes")));
+            n.tupletNormal = int(whole(childText(tm, "normal-notes")));
+            if (n.tupletActual < 1 || n.tupletNormal < 1 || n.tupletActual > 64 ||
+                n.tupletNormal > 64)
+                n.tupletActual = n.tupletNormal = 0;
+        }
+        for (pugi::xml_node tie : c.children("tie")) {
+            const QString t = QString::fromUtf8(tie.attribute("type").value());
+            n.tieStart = n.tieStart || t == QLatin1String("start");
+            n.tieStop = n.tieStop || t == QLatin1String("stop");
+        }
+        n.accidental = childText(c, "accidental");
+        return true;
+    }
+
+    static ImportNote restOf(long long onset, long long duration) {
+        ImportNote r;
+        r.rest = true;
+        r.onset = onset;
+        r.duration = duration;
+        return r;
+    }
+
+    // The first voice made whole: rests in its gaps and up to the measure's end, overlapping
+    // notes dropped, and every value the player cannot time split into tied pieces.
+    Status makeVoice(ImportMeasure& measure, const std::vector<RawNote>& raw, long long full) {
+        std::vector<ImportNote> voice;
+        long long expected = 0;
+        bool keptLead = false;
+        for (const RawNote& r : raw) {
+            const ImportNote& n = r.note;
+            if (n.chord) {
+                if (keptLead && !voice.empty() && !voice.back().rest) {
+                    ImportNote member = n;
+                    member.duration = voice.back().duration;
+                    member.onset = voice.back().onset;
+                    member.type = voice.back().type;
+                    member.dots = voice.back().dots;
+                    member.tupletActual = voice.back().tupletActual;
+                    member.tupletNormal = voice.back().tupletNormal;
+                    voice.push_back(member);
+                }
+                continue;
+            }
+            if (n.onset < expected) {
+                ++_left.overlapping;
+                keptLead = false;
+                continue;
+            }
+            if (n.onset > expected)
+                voice.push_back(restOf(expected, n.onset - expected));
+            voice.push_back(n);
+            keptLead = true;
+            expected = n.onset + n.duration;
+        }
+        if (voice.empty()) {
+            ImportNote rest = restOf(0, measure.length);
+            rest.measureRest = measure.length == full;
+            voice.push_back(rest);
+        } else if (expected < measure.length) {
+            voice.push_back(restOf(expected, measure.length - expected));
+        }
+        if (voice.size() == 1 && voice[0].rest && voice[0].duration == full)
+            voice[0].measureRest = true;
+
+        // Values the sequence cannot time become tied pieces (rests: several rests).
+        for (std::size_t i = 0; i < voice.size();) {
+            std::size_t end = i + 1;
+            while (end < voice.size() && voice[end].chord)
+                ++end;
+            ImportNote& lead = voice[i];
+            if (lead.measureRest && !NoteValues::exact(lead.duration, _unit))
+                lead.measureRest = false;
+            if (NoteValues::exact(lead.duration, _unit)) {
+                if (!lead.measureRest && !lead.rest && lead.type.isEmpty())
+                    nameValue(lead);
+                for (std::size_t k = i; k < end; ++k) {
+                    if (voice[k].type.isEmpty() && !voice[k].measureRest)
+                        nameValue(voice[k]);
+                    measure.notes.push_back(voice[k]);
+                }
+                i = end;
+                continue;
+            }
+            const std::vector<long long> pieces = NoteValues::split(lead.duration, _unit);
+            if (pieces.empty())
+                return Status::failure(
+                    QStringLiteral("measure %1: a note value of %2/%3 of a quarter note cannot "
+                                   "be played exactly")
+                        .arg(measure.number)
+                        .arg(lead.duration)
+                        .arg(_unit));
+            long long onset = lead.onset;
+            for (std::size_t p = 0; p < pieces.size(); ++p) {
+                for (std::size_t k = i; k < end; ++k) {
+                    ImportNote piece = voice[k];
+                    piece.duration = pieces[p];
+                    piece.onset = onset;
+                    piece.measureRest = false;
+                    piece.type.clear();
+                    piece.dots = 0;
+                    if (!piece.rest) {
+                        piece.tieStop = p == 0 ? voice[k].tieStop : true;
+                        piece.tieStart = p + 1 == pieces.size() ? voice[k].tieStart : true;
+                        if (p > 0)
+                            piece.accidental.clear();
+                    }
+                    nameValue(piece);
+                    measure.notes.push_back(piece);
+                }
+                onset += pieces[p];
+            }
+            i = end;
+        }
+        return Status::success();
+    }
+
+    // The graphic value of a note from its length (and its tuplet).
+    void nameValue(ImportNote& n) const {
+        long long written = n.duration;
+        if (n.tupletActual > 0 && (n.duration * n.tupletActual) % n.tupletNormal == 0)
+            written = n.duration * n.tupletActual / n.tupletNormal;
+        std::optional<NoteValues::Value> v = NoteValues::valueOf(written, _unit);
+        if (!v) {
+            n.tupletActual = n.tupletNormal = 0;
+            v = NoteValues::valueOf(n.duration, _unit);
+        }
+        if (v) {
+            n.type = v->type;
+            n.dots = v->dots;
+        }
+    }
+
+    pugi::xml_node _part;
+    ImportedPart& _out;
+    LeftOut _left;
+    long long _unit = 1;
+};
+
+} // namespace
+
+int ImportNote::pitch() const {
+    const int base = NoteNames::letterPosition(step.toLatin1().constData());
+    return octave * 12 + base + alter;
+}
+
+QString PartReader::title(const pugi::xml_document& score) {
+    const pugi::xml_node root = score.document_element();
+    QString t = childText(root.child("work"), "work-title");
+    if (t.isEmpty())
+        t = childText(root, "movement-title");
+    return t.simplified();
+}
+
+Result<ImportedPart> PartReader::read(const pugi::xml_document& score, const QString& choice) {
+    const pugi::xml_node root = score.document_element();
+    std::vector<pugi::xml_node> parts;
+    for (pugi::xml_node p : root.children("part"))
+        parts.push_back(p);
+    if (parts.empty())
+        return Result<ImportedPart>::failure(QStringLiteral("the score has no parts"));
+    auto scorePart = [&](const pugi::xml_node& part) {
+        return root.child("part-list")
+            .find_child_by_attribute("score-part", "id", part.attribute("id").value());
+    };
+    pugi::xml_node chosen;
+    if (!choice.isEmpty()) {
+        for (const pugi::xml_node& p : parts)
+            if (QString::fromUtf8(p.attribute("id").value()) == choice)
+                chosen = p;
+        bool number = false;
+        const int n = choice.toInt(&number);
+        if (!chosen && number && n >= 1 && n <= int(parts.size()))
+            chosen = parts[std::size_t(n - 1)];
+        if (!chosen)
+            return Result<ImportedPart>::failure(
+                QStringLiteral("the score has no part \"%1\" (it has %2)")
+                    .arg(choice)
+                    .arg(parts.size()));
+    } else {
+        for (const pugi::xml_node& p : parts)
+            if (!chosen && isViolin(scorePart(p)))
+                chosen = p;
+        if (!chosen)
+            chosen = parts.front();
+    }
+    ImportedPart out;
+    out.id = QString::fromUtf8(chosen.attribute("id").value());
+    out.name = childText(scorePart(chosen), "part-name");
+    Reader reader(chosen, out);
+    if (const Status s = reader.run(); !s)
+        return Result<ImportedPart>::failure(s.error());
+    // A tempo mark often stands only in the score's first part.
+    if (!out.tempo) {
+        LeftOut ignored;
+        for (const pugi::xml_node& p : parts) {
+            for (const pugi::xpath_node& s : p.select_nodes(".//sound[@tempo]"))
+                if (!out.tempo)
+                    noteSound(s.node(), out.tempo, ignored);
+            for (const pugi::xpath_node& d : p.select_nodes("measure/direction"))
+                if (!out.tempo)
+                    noteDirection(d.node(), out.tempo, ignored);
+        }
+    }
+    return Result<ImportedPart>::success(std::move(out));
+}
+
+} // namespace velmora::importer

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "importer/ImportedScore.h"
+#include "platform/Result.h"
+
+#include <pugixml.hpp>
+
+namespace velmora::importer {
+
+// Reads one part of a score-partwise document: its measures with the attributes in force,
+// the notes and rests of its first voice (gaps filled with rests, values the player cannot
+// time split into tied pieces), the repeat signs and endings, the tempo, and a list of what
+// it leaves out.
+class PartReader {
+public:
+    PartReader() = delete;
+
+    // choice: a part id, a part number from 1, or "" for the first violin part (by part name,
+    // instrument name or General MIDI program 41), else the first part.
+    static Result<ImportedPart> read(const pugi::xml_document& score, const QString& choice);
+    // The work title, else the movement title, else "".
+    static QString title(const pugi::xml_document& score);
+};
+
+} // namespace velmora::importer

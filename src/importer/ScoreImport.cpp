@@ -1,0 +1,201 @@
+#include "importer/ScoreImport.h"
+
+#include "importer/ImportTunables.h"
+#include "importer/MxlArchive.h"
+#include "importer/PartReader.h"
+#include "importer/RepeatUnfolder.h"
+#include "importer/RoutineWriter.h"
+#include "routine/FingeringSearch.h"
+#include "routine/FretTable.h"
+#include "routine/NoteNames.h"
+#include "routine/NoteSlot.h"
+#include "routine/SequenceBuilder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+using namespace import_config;
+using importer::PartReader;
+using importer::RepeatUnfolder;
+using importer::RoutineWriter;
+
+namespace {
+
+using Imported = Result<ImportedRoutine>;
+
+QString beatText(const RoutineWriter::Written& w, long long divisions) {
+    const double unit = 4.0 * double(divisions) / w.time.beatType;
+    const double beat = 1 + double(w.onset) / unit;
+    QString t = QString::number(beat, 'f', 2);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return QStringLiteral("measure %1, beat %2").arg(w.sourceMeasure, t);
+}
+
+// The lowest fret limit, from the piece's highest note up to E7, at which the search places
+// every note; the positions of the notes (rests -1/-1) at that limit.
+Result<std::pair<int, std::vector<std::pair<int, int>>>> fingering(RoutineWriter& writer,
+                                                                   long long divisions) {
+    using Found = Result<std::pair<int, std::vector<std::pair<int, int>>>>;
+    const auto& written = writer.written();
+    int highest = kHighestOpenPitch;
+    for (const RoutineWriter::Written& w : written) {
+        if (!w.pitch)
+            continue;
+        if (*w.pitch < kLowestPitch)
+            return Found::failure(QStringLiteral("%1: %2 is below the violin's open G string (G3)")
+                                      .arg(beatText(w, divisions), w.name));
+        if (*w.pitch > kHighestPitch)
+            return Found::failure(QStringLiteral("%1: %2 is above the end of the fingerboard (E7)")
+                                      .arg(beatText(w, divisions), w.name));
+        highest = std::max(highest, *w.pitch);
+    }
+    // One slot per written note, as the player's reader gives them: the written pitch, the
+    // chord group (numbered from 1, 0 outside chords) and the position attributes.
+    pugi::xml_document work;
+    pugi::xml_node holder = work.append_child("notes");
+    std::vector<NoteSlot> noteSlots(written.size());
+    int group = 0;
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        NoteSlot& slot = noteSlots[k];
+        slot.entry = int(k);
+        slot.note = holder.append_child("note");
+        slot.fret = slot.note.append_attribute("fret");
+        slot.string = slot.note.append_attribute("string");
+        slot.easyFret = slot.note.append_attribute("easyFret");
+        slot.easyString = slot.note.append_attribute("easyString");
+        slot.pitch = written[k].pitch;
+        const bool leads = !written[k].chord && k + 1 < written.size() && written[k + 1].chord;
+        if (leads)
+            ++group;
+        slot.group = written[k].chord || leads ? group : 0;
+    }
+    const Tuning tuning = TuningReader::fromText(QString::fromLatin1(kTuning));
+    FingeringSearch::Settings settings;
+    settings.fretSpan = kFretSpan;
+    auto unplaced = [&](int limit) -> std::optional<std::size_t> {
+        for (const NoteSlot& s : noteSlots) {
+            pugi::xml_attribute string = s.string, fret = s.fret;
+            string.set_value(-1);
+            fret.set_value(-1);
+        }
+        FingeringSearch::run(noteSlots, FretTable(tuning, limit, 0), settings);
+        for (std::size_t k = 0; k < noteSlots.size(); ++k)
+            if (noteSlots[k].pitch && noteSlots[k].string.as_int(-1) < 1)
+                return k;
+        return std::nullopt;
+    };
+    int limit = std::clamp(highest - kHighestOpenPitch + 1, kSmallestFretLimit, kLargestFretLimit);
+    std::optional<std::size_t> missing = unplaced(limit);
+    if (missing && limit < kLargestFretLimit) {
+        // A chord may need a higher position: the whole fingerboard first, then the least.
+        if (const std::optional<std::size_t> atEnd = unplaced(kLargestFretLimit); atEnd) {
+            missing = atEnd;
+            limit = kLargestFretLimit;
+        } else {
+            while (limit < kLargestFretLimit && (missing = unplaced(++limit)))
+                ;
+        }
+    }
+    if (missing) {
+        std::size_t first = *missing;
+        while (first > 0 && written[first].chord)
+            --first;
+        QStringList names;
+        for (std::size_t k = first; k < written.size() && (k == first || written[k].chord); ++k)
+            names << written[k].name;
+        return Found::failure(
+            QStringLiteral("%1: the double stop %2 cannot be played on the violin")
+                .arg(beatText(written[first], divisions), names.join(QStringLiteral(" + "))));
+    }
+    std::vector<std::pair<int, int>> positions;
+    positions.reserve(noteSlots.size());
+    for (const NoteSlot& s : noteSlots)
+        positions.push_back({s.string.as_int(-1), s.fret.as_int(-1)});
+    return Found::success({limit, std::move(positions)});
+}
+
+} // namespace
+
+Imported ScoreImport::importFile(const QString& path, const ScoreImportOptions& options) {
+    QFile file(path);
+    const QString shown = QFileInfo(path).fileName();
+    if (!file.exists())
+        return Imported::failure(QStringLiteral("%1 does not exist").arg(shown));
+    if (file.size() > kLargestFileBytes)
+        return Imported::failure(QStringLiteral("%1 is too large for a score").arg(shown));
+    if (!file.open(QIODevice::ReadOnly))
+        return Imported::failure(QStringLiteral("%1 cannot be read").arg(shown));
+    return importBytes(file.readAll(), path, options);
+}
+
+Imported ScoreImport::importBytes(const QByteArray& bytes, const QString& fileName,
+                                  const ScoreImportOptions& options) {
+    const QString shown = QFileInfo(fileName).fileName();
+    QByteArray text = bytes;
+    if (bytes.startsWith("PK\x03\x04") ||
+        fileName.endsWith(QLatin1String(".mxl"), Qt::CaseInsensitive)) {
+        Result<QByteArray> unpacked = importer::MxlArchive::score(bytes);
+        if (!unpacked)
+            return Imported::failure(QStringLiteral("%1: %2").arg(shown, unpacked.error()));
+        text = unpacked.value();
+    }
+    pugi::xml_document score;
+    const pugi::xml_parse_result parsed =
+        score.load_buffer(text.constData(), std::size_t(text.size()), pugi::parse_default);
+    if (!parsed || !score.document_element())
+        return Imported::failure(QStringLiteral("%1 is not a MusicXML score (not XML)").arg(shown));
+    const QString root = QString::fromUtf8(score.document_element().name());
+    if (root == QLatin1String("score-timewise"))
+        return Imported::failure(
+            QStringLiteral("%1 is a timewise MusicXML score; export it as partwise").arg(shown));
+    if (root != QLatin1String("score-partwise"))
+        return Imported::failure(QStringLiteral("%1 is not a MusicXML score").arg(shown));
+
+    Result<importer::ImportedPart> part = PartReader::read(score, options.part);
+    if (!part)
+        return Imported::failure(QStringLiteral("%1: %2").arg(shown, part.error()));
+    const Result<std::vector<int>> order = RepeatUnfolder::order(part.value().measures);
+    if (!order)
+        return Imported::failure(QStringLiteral("%1: %2").arg(shown, order.error()));
+
+    ImportedRoutine out;
+    out.title = PartReader::title(score);
+    if (out.title.isEmpty())
+        out.title = QFileInfo(fileName).completeBaseName();
+    out.name = options.name.trimmed().isEmpty() ? out.title : options.name.trimmed();
+    out.partId = part.value().id;
+    out.leftOut = part.value().leftOut;
+
+    RoutineWriter writer(part.value(), order.value(), out.name);
+    if (writer.sounding() == 0)
+        return Imported::failure(QStringLiteral("%1: part %2 has no notes").arg(shown, out.partId));
+    auto placed = fingering(writer, part.value().divisions);
+    if (!placed)
+        return Imported::failure(QStringLiteral("%1: %2").arg(shown, placed.error()));
+    writer.addTablature(placed.value().second);
+
+    const double tempo = part.value().tempo.value_or(kDefaultBpm);
+    out.bpm = int(std::clamp<long>(std::lround(tempo), kSlowestBpm, kFastestBpm));
+    if (std::lround(tempo) != out.bpm)
+        out.leftOut << QStringLiteral("the tempo of %1 bpm (played at %2)")
+                           .arg(std::lround(tempo))
+                           .arg(out.bpm);
+    out.fretlimit = placed.value().first;
+    out.measures = writer.measures();
+    out.notes = writer.sounding();
+    out.chords = writer.chords();
+    out.runtime = SequenceBuilder::durationSeconds(
+        SequenceBuilder::sixteenths(writer.sequenceTicks()), out.bpm);
+    out.xml = writer.text();
+    return Imported::success(std::move(out));
+}
+
+} // namespace velmora

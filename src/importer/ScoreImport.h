@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// What to import: the part (an id, a number from 1, or "" for the first violin part) and the
+// name of the routine ("" for the piece's title).
+struct ScoreImportOptions {
+    QString part;
+    QString name;
+};
+
+// A score made a routine: the routine file's text and what the lesson entry needs.
+struct ImportedRoutine {
+    QString xml;
+    QString title;  // the piece's title (work, movement or file name)
+    QString name;   // the routine's name
+    QString partId; // the part taken
+    int measures = 0;
+    int notes = 0;  // sounding notes, each note of a double stop counted
+    int chords = 0; // double stops (and chords)
+    int bpm = 0;
+    int fretlimit = 0;
+    int runtime = 0; // seconds at bpm, as the player computes it
+    QStringList leftOut;
+};
+
+// Turns a MusicXML score (score-partwise, plain or compressed .mxl) into a violin routine:
+// the part's first voice with its measures, values, ties, chords and tuplets, the repeats
+// unfolded, the tablature from the player's own fingering search (lowest position first,
+// within the smallest fret limit that places every note, at most up to E7), and the layout
+// attributes of the content generator. Pure: no files written, no widgets.
+class ScoreImport {
+public:
+    ScoreImport() = delete;
+
+    // Reads a .musicxml, .xml or .mxl file.
+    static Result<ImportedRoutine> importFile(const QString& path,
+                                              const ScoreImportOptions& options);
+    // The same from the file's bytes; fileName gives the kind (by its ending) and the
+    // fallback title.
+    static Result<ImportedRoutine> importBytes(const QByteArray& bytes, const QString& fileName,
+                                               const ScoreImportOptions& options);
+};
+
+} // namespace velmora
