@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Calendar.h"
+#include "HostTunables.h"
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,6 +18,13 @@ struct HostOptions {
     std::string content;
     std::string config;
     std::string resources;
+    // A postgresql:// URL; empty for the SQLite file in the data folder.
+    std::string database;
+    std::size_t workers = kWorkerThreads;
+    int backlog = kListenBacklog;
+    std::chrono::milliseconds requestTimeout = kRequestTimeout;
+    std::chrono::milliseconds idleTimeout = kIdleTimeout;
+    std::chrono::milliseconds writeTimeout = kWriteTimeout;
     // A fixed "now" for every request (tests and demonstrations); the system clock otherwise.
     std::optional<UnixTime> fixedTime;
     bool help = false;

@@ -67,6 +67,11 @@ void notFound(httplib::Response& response) {
     response.set_content("Not found", TEXT);
 }
 
+void storageFailed(httplib::Response& response) {
+    response.status = 500;
+    response.set_content("The database cannot be reached", TEXT);
+}
+
 } // namespace
 
 std::unique_ptr<HostServer> HostServer::create(const HostOptions& options, std::string& error) {
@@ -75,30 +80,53 @@ std::unique_ptr<HostServer> HostServer::create(const HostOptions& options, std::
         return nullptr;
     }
     std::error_code ec;
-    fs::create_directories(options.data, ec);
-    if (!fs::is_directory(options.data, ec)) {
-        error = "cannot create the data folder " + options.data;
-        return nullptr;
-    }
-    auto store = LogStore::open((fs::path(options.data) / "velmora-host.sqlite").string(), error);
-    if (!store) {
-        return nullptr;
-    }
     if (!fs::is_directory(options.content, ec)) {
         error = "no content folder at " + options.content;
         return nullptr;
     }
+    StorageSettings settings;
+    settings.databaseUrl = options.database;
+    settings.connections = options.workers;
+    if (options.database.empty()) {
+        fs::create_directories(options.data, ec);
+        if (!fs::is_directory(options.data, ec)) {
+            error = "cannot create the data folder " + options.data;
+            return nullptr;
+        }
+        settings.sqliteFile = (fs::path(options.data) / "velmora-host.sqlite").string();
+    }
+    auto store = Storage::open(settings, error);
+    if (!store) {
+        return nullptr;
+    }
     std::unique_ptr<HostServer> server(
-        new HostServer(std::move(*config), std::move(store), options.content, options.fixedTime));
+        new HostServer(options, std::move(*config), std::move(store)));
     server->loadResources(options.resources);
     server->installRoutes();
     return server;
 }
 
-HostServer::HostServer(VariantConfig config, std::unique_ptr<LogStore> store, fs::path content,
-                       std::optional<UnixTime> fixedTime)
-    : _config(std::move(config)), _store(std::move(store)), _content(std::move(content)),
-      _reports(*_store), _fixedTime(fixedTime) {}
+namespace {
+
+ConnectionLimits limitsOf(const HostOptions& options) {
+    ConnectionLimits limits;
+    limits.workers = options.workers;
+    limits.requestTimeout = options.requestTimeout;
+    limits.idleTimeout = options.idleTimeout;
+    limits.writeTimeout = options.writeTimeout;
+    limits.keepAliveMaxRequests = kKeepAliveMaxRequests;
+    limits.headMaxBytes = kRequestHeadMaxBytes;
+    limits.rangesMax = kRangesPerRequestMax;
+    return limits;
+}
+
+} // namespace
+
+HostServer::HostServer(const HostOptions& options, VariantConfig config,
+                       std::unique_ptr<Storage> store)
+    : _config(std::move(config)), _store(std::move(store)), _content(options.content),
+      _reports(*_store), _fixedTime(options.fixedTime), _server(limitsOf(options)),
+      _backlog(options.backlog) {}
 
 void HostServer::loadResources(const fs::path& folder) {
     for (const auto& [path, file] : PAGES) {
@@ -151,15 +179,12 @@ void HostServer::installRoutes() {
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         _listenSocket = socket;
     });
-    _server.set_keep_alive_max_count(kKeepAliveMaxRequests);
-    _server.set_keep_alive_timeout(kKeepAliveTimeout.count());
-    _server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     _server.set_error_handler([](const Request&, Response& response) {
         if (response.body.empty()) {
             response.set_content(response.status == 404 ? "Not found" : "Bad request", TEXT);
         }
     });
-    _server.set_logger([](const Request& request, const Response& response) {
+    const auto logger = [](const Request& request, const Response& response) {
         // A request that could not be read (a TLS hello on this plain port) has no line.
         auto field = [](const std::string& text) {
             return text.empty() ? std::string("-") : escapeForLog(text);
@@ -168,20 +193,22 @@ void HostServer::installRoutes() {
                                  field(request.target) + " " + std::to_string(response.status) +
                                  "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
-    });
+    };
+    _server.set_logger(logger);
+    _server.setRefusalLogger(logger);
 }
 
 int HostServer::bind(const std::string& address, int port) {
     const int bound = port == 0 ? _server.bind_to_any_port(address)
                                 : (_server.bind_to_port(address, port) ? port : -1);
     if (bound > 0 && _listenSocket >= 0) {
-        ::listen(_listenSocket, kListenBacklog);
+        ::listen(_listenSocket, _backlog);
     }
     return bound;
 }
 
 bool HostServer::listen() {
-    return _server.listen_after_bind();
+    return _server.serve();
 }
 
 void HostServer::stop() {
@@ -226,7 +253,9 @@ void HostServer::onPackDownload(const Request& request, Response& response) {
         return notFound(response);
     }
     // A pack download is a fresh start of the app: it has none of the updates yet.
-    _store->forgetDeliveries(request.remote_addr);
+    if (!_store->forgetDeliveries(request.remote_addr)) {
+        return storageFailed(response);
+    }
     response.set_content(*archive, "application/zip");
 }
 
@@ -238,11 +267,18 @@ void HostServer::onUpdateCheck(const Request& request, Response& response) {
     std::string answer;
     if (set && version && compareVersions(*version, set->version) < 0) {
         const bool once = _config.updateOncePerAddress();
-        if (!once || !_store->wasDelivered(request.remote_addr, variant, set->versionText)) {
-            answer = set->lessons;
-            if (once) {
-                _store->markDelivered(request.remote_addr, variant, set->versionText, now());
+        const auto delivered =
+            once ? _store->wasDelivered(request.remote_addr, variant, set->versionText)
+                 : std::optional(false);
+        if (!delivered) {
+            return storageFailed(response);
+        }
+        if (!*delivered) {
+            if (once &&
+                !_store->markDelivered(request.remote_addr, variant, set->versionText, now())) {
+                return storageFailed(response);
             }
+            answer = set->lessons;
         }
     }
     response.set_content(answer, "text/xml; charset=utf-8");
@@ -264,6 +300,7 @@ void HostServer::logged(LogKind kind, const Request& request, Response& response
         response.set_content("Cannot store the log", TEXT);
         return;
     }
+
     response.set_content(answer, TEXT);
 }
 
@@ -294,16 +331,24 @@ void HostServer::onEmailSignup(const Request& request, Response& response) {
 }
 
 void HostServer::onReportList(const Request& request, Response& response) {
-    response.set_content(_reports.reportList(paramText(request, "software_variant"), now()), TEXT);
+    const auto list = _reports.reportList(paramText(request, "software_variant"), now());
+    if (!list) {
+        return storageFailed(response);
+    }
+    response.set_content(*list, TEXT);
 }
 
 void HostServer::onReport(const Request& request, Response& response) {
+    bool badDate = false;
     const auto report = _reports.report(paramText(request, "software_variant"),
-                                        paramText(request, "start_date"), now());
-    if (!report) {
+                                        paramText(request, "start_date"), now(), badDate);
+    if (badDate) {
         response.status = 400;
         response.set_content("No such week", TEXT);
         return;
+    }
+    if (!report) {
+        return storageFailed(response);
     }
     response.set_content(*report, TEXT);
 }
@@ -313,7 +358,10 @@ void HostServer::onReportImage(const Request& request, Response& response) {
     if (!ReportService::isImageName(name)) {
         return notFound(response);
     }
-    const auto png = _store->image(name);
+    std::optional<std::string> png;
+    if (!_store->image(name, png)) {
+        return storageFailed(response);
+    }
     if (!png) {
         return notFound(response);
     }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ContentLibrary.h"
+#include "GatedHttpServer.h"
 #include "HostOptions.h"
-#include "LogStore.h"
 #include "ReportService.h"
+#include "Storage.h"
 #include "VariantConfig.h"
 
-#include <httplib.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,8 +35,7 @@ private:
         Handler handler;
     };
 
-    HostServer(VariantConfig config, std::unique_ptr<LogStore> store, std::filesystem::path content,
-               std::optional<UnixTime> fixedTime);
+    HostServer(const HostOptions& options, VariantConfig config, std::unique_ptr<Storage> store);
     void loadResources(const std::filesystem::path& folder);
     void installRoutes();
     UnixTime now() const;
@@ -62,14 +61,15 @@ private:
                 const std::vector<QueryValue>& values, const std::string& answer = "true");
 
     VariantConfig _config;
-    std::unique_ptr<LogStore> _store;
+    std::unique_ptr<Storage> _store;
     ContentLibrary _content;
     ReportService _reports;
     std::optional<UnixTime> _fixedTime;
     std::map<std::string, std::string> _pages;
     std::map<std::string, std::string> _media;
-    httplib::Server _server;
+    GatedHttpServer _server;
     int _listenSocket = -1;
+    int _backlog;
 };
 
 } // namespace velmora::host

@@ -10,14 +10,17 @@
 
 namespace velmora::host {
 
-ReportService::ReportService(LogStore& store) : _store(store), _random(std::random_device{}()) {}
+ReportService::ReportService(Storage& store) : _store(store), _random(std::random_device{}()) {}
 
-std::string ReportService::reportList(const std::string& variant, UnixTime now) {
+std::optional<std::string> ReportService::reportList(const std::string& variant, UnixTime now) {
     const UnixTime current = weekStart(now);
     const UnixTime first = addDays(current, -7 * (kReportWeeks - 1));
     const UnixTime end = addDays(current, 7);
     const auto practice = _store.practice(variant, first, end);
     const auto scores = _store.scores(variant, first, end);
+    if (!practice || !scores) {
+        return std::nullopt;
+    }
 
     std::string text;
     bool any = false;
@@ -25,10 +28,10 @@ std::string ReportService::reportList(const std::string& variant, UnixTime now) 
         const UnixTime start = addDays(current, -7 * week);
         const UnixTime stop = addDays(start, 7);
         bool active = false;
-        for (const PracticeRow& row : practice) {
+        for (const PracticeRow& row : *practice) {
             active = active || (row.time >= start && row.time < stop);
         }
-        for (const ScoreRow& row : scores) {
+        for (const ScoreRow& row : *scores) {
             active = active || (row.time >= start && row.time < stop);
         }
         any = any || active;
@@ -40,18 +43,24 @@ std::string ReportService::reportList(const std::string& variant, UnixTime now) 
             text += "Week of " + readableDate(start);
         }
     }
-    return any ? text : "false";
+    return any ? text : std::string("false");
 }
 
 std::optional<std::string> ReportService::report(const std::string& variant,
-                                                 const std::string& startDate, UnixTime now) {
+                                                 const std::string& startDate, UnixTime now,
+                                                 bool& badDate) {
     const auto start = parseIsoDate(startDate);
+    badDate = !start;
     if (!start) {
         return std::nullopt;
     }
     const UnixTime stop = addDays(*start, 7);
-    const WeekSummary week = summarizeWeek(*start, _store.practice(variant, *start, stop),
-                                           _store.scores(variant, *start, stop));
+    const auto practice = _store.practice(variant, *start, stop);
+    const auto scores = _store.scores(variant, *start, stop);
+    if (!practice || !scores) {
+        return std::nullopt;
+    }
+    const WeekSummary week = summarizeWeek(*start, *practice, *scores);
     const auto dayChart = renderDayChart(week);
     const auto routineChart = renderRoutineChart(week);
     if (!dayChart || !routineChart) {
@@ -60,8 +69,8 @@ std::optional<std::string> ReportService::report(const std::string& variant,
     const std::string pageTwo = freshName(startDate, 2);
     const std::string pageThree = freshName(startDate, 3);
     const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(kReportImageLifetime);
-    _store.removeImagesBefore(now - lifetime.count());
-    if (!_store.saveImage(pageTwo, now, *dayChart) ||
+    if (!_store.removeImagesBefore(now - lifetime.count()) ||
+        !_store.saveImage(pageTwo, now, *dayChart) ||
         !_store.saveImage(pageThree, now, *routineChart)) {
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogStore.h"
+#include "Storage.h"
 
 #include <mutex>
 #include <optional>
@@ -12,17 +12,18 @@ namespace velmora::host {
 // Weekly practice reports computed from the stored logs, with their chart images.
 class ReportService {
 public:
-    explicit ReportService(LogStore& store);
+    explicit ReportService(Storage& store);
 
     // The report list answer for the weeks up to the one holding now: start date and label
-    // per week, the current week first; "false" when none of them has any practice.
-    std::string reportList(const std::string& variant, UnixTime now);
+    // per week, the current week first; "false" when none of them has any practice. No value
+    // when the database failed.
+    std::optional<std::string> reportList(const std::string& variant, UnixTime now);
 
     // The report answer for the week starting at startDate ("YYYY-MM-DD"); its two images are
-    // stored under fresh names. No value for a start date that is not a date, or when the
-    // charts cannot be made.
+    // stored under fresh names. No value for a start date that is not a date (badDate set),
+    // or when the database failed or the charts cannot be made.
     std::optional<std::string> report(const std::string& variant, const std::string& startDate,
-                                      UnixTime now);
+                                      UnixTime now, bool& badDate);
 
     // Whether name has the form of the image names this service makes.
     static bool isImageName(const std::string& name);
@@ -30,7 +31,7 @@ public:
 private:
     std::string freshName(const std::string& date, int page);
 
-    LogStore& _store;
+    Storage& _store;
     std::mutex _mutex;
     std::mt19937_64 _random;
 };

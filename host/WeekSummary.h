@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Calendar.h"
-#include "LogStore.h"
+#include "Storage.h"
 
 #include <array>
 #include <string>

@@ -9,7 +9,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libpugixml-dev libzip-dev zlib1g-dev
   libfluidsynth-dev libjack-jackd2-dev fluidsynth timgm6mb-soundfont fluid-soundfont-gm
-  libcpp-httplib-dev libssl-dev libbrotli-dev libsqlite3-dev sqlite3
+  libcpp-httplib-dev libssl-dev libbrotli-dev libsqlite3-dev sqlite3 libpq-dev postgresql
   libcairo2-dev nlohmann-json3-dev
   fonts-paratype lilypond-fonts
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -15,7 +15,7 @@ constexpr const char* UPDATE = "/variant_system_v2/software_update.php?software_
 
 } // namespace
 
-TEST_F(HostTest, PackArchiveHoldsThePackFilesRelativeToItsFolder) {
+TEST_P(HostTest, PackArchiveHoldsThePackFilesRelativeToItsFolder) {
     start();
     auto result = _host->get(std::string(PACK) + "sample" + PACK_TAIL);
     ASSERT_TRUE(result);
@@ -32,7 +32,7 @@ TEST_F(HostTest, PackArchiveHoldsThePackFilesRelativeToItsFolder) {
     EXPECT_EQ(scales.count("content_2.xml"), 1u);
 }
 
-TEST_F(HostTest, PackArchiveFollowsChangedFiles) {
+TEST_P(HostTest, PackArchiveFollowsChangedFiles) {
     start();
     body(std::string(PACK) + "sample" + PACK_TAIL);
     _dir.write("content/packs/sample/routines/open_a.xml",
@@ -41,7 +41,7 @@ TEST_F(HostTest, PackArchiveFollowsChangedFiles) {
     EXPECT_EQ(entries.at("routines/open_a.xml"), "<score-partwise>changed</score-partwise>");
 }
 
-TEST_F(HostTest, PackNamesOutsideThePacksAreRefused) {
+TEST_P(HostTest, PackNamesOutsideThePacksAreRefused) {
     std::filesystem::create_directory_symlink(_dir.path() / "content",
                                               _dir.path() / "content/packs/linked");
     start();
@@ -53,7 +53,7 @@ TEST_F(HostTest, PackNamesOutsideThePacksAreRefused) {
     EXPECT_EQ(status("/variant_system_v2/software_download_content.zip"), 404);
 }
 
-TEST_F(HostTest, UpdateCheckOffersTheLessonsToOlderVersionsOnly) {
+TEST_P(HostTest, UpdateCheckOffersTheLessonsToOlderVersionsOnly) {
     start();
     struct Case {
         const char* version;
@@ -78,7 +78,7 @@ TEST_F(HostTest, UpdateCheckOffersTheLessonsToOlderVersionsOnly) {
               "");
 }
 
-TEST_F(HostTest, UpdateIsOfferedOncePerInstallationWhenConfigured) {
+TEST_P(HostTest, UpdateIsOfferedOncePerInstallationWhenConfigured) {
     json config = minimalConfig();
     config["update_once_per_address"] = true;
     _dir.write("once.json", config.dump());
@@ -90,19 +90,19 @@ TEST_F(HostTest, UpdateIsOfferedOncePerInstallationWhenConfigured) {
     EXPECT_NE(body(std::string(UPDATE) + "1.0.0.m"), "");
 }
 
-TEST_F(HostTest, UpdateIsOfferedOnEveryCheckByDefault) {
+TEST_P(HostTest, UpdateIsOfferedOnEveryCheckByDefault) {
     start();
     EXPECT_NE(body(std::string(UPDATE) + "1.0.0.m"), "");
     EXPECT_NE(body(std::string(UPDATE) + "1.0.0.m"), "");
 }
 
-TEST_F(HostTest, MalformedUpdateLessonsAreNotOffered) {
+TEST_P(HostTest, MalformedUpdateLessonsAreNotOffered) {
     _dir.write("content/updates/violin/lessons.xml", "<lesson id=\"u1\"><routine></lesson>");
     start();
     EXPECT_EQ(body(std::string(UPDATE) + "1.0.0.m"), "");
 }
 
-TEST_F(HostTest, UpdateArchiveHoldsTheUpdateFiles) {
+TEST_P(HostTest, UpdateArchiveHoldsTheUpdateFiles) {
     start();
     auto result = _host->get("/variant_repository/violin_update.zip");
     ASSERT_TRUE(result);

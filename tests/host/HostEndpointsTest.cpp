@@ -17,12 +17,12 @@ constexpr const char* SESSION = "/variant_system_v2/product_configure_general.ph
 
 } // namespace
 
-TEST_F(HostTest, ProbeAnswersExactlyTrue) {
+TEST_P(HostTest, ProbeAnswersExactlyTrue) {
     start();
     EXPECT_EQ(body("/variant_system_v2/isalive.php"), "true");
 }
 
-TEST_F(HostTest, GeneralConfigurationIsThreeJsonLinesOfTexts) {
+TEST_P(HostTest, GeneralConfigurationIsThreeJsonLinesOfTexts) {
     start();
     const auto answer = lines(body(GENERAL));
     ASSERT_EQ(answer.size(), 3u);
@@ -56,7 +56,7 @@ TEST_F(HostTest, GeneralConfigurationIsThreeJsonLinesOfTexts) {
     EXPECT_EQ(tunings["tuning_0"]["tuning"], "G3-D4-A4-E5");
 }
 
-TEST_F(HostTest, ConfigurationForAnotherOrNoVariantIsNotFound) {
+TEST_P(HostTest, ConfigurationForAnotherOrNoVariantIsNotFound) {
     start();
     for (const char* path :
          {"/variant_system_v2/software_configure_general.php?&software_variant=viola",
@@ -66,7 +66,7 @@ TEST_F(HostTest, ConfigurationForAnotherOrNoVariantIsNotFound) {
     }
 }
 
-TEST_F(HostTest, NewUrlInTheConfigurationMarksTheHostOutOfService) {
+TEST_P(HostTest, NewUrlInTheConfigurationMarksTheHostOutOfService) {
     json config = minimalConfig();
     config["status"]["new_url"] = "violin.example.org";
     _dir.write("moved.json", config.dump());
@@ -79,17 +79,16 @@ TEST_F(HostTest, NewUrlInTheConfigurationMarksTheHostOutOfService) {
     EXPECT_EQ(json::parse(body(SESSION))["email_state"], "true");
 }
 
-TEST_F(HostTest, ConfigurationWithABooleanFlagIsRefusedAtStart) {
+TEST_P(HostTest, ConfigurationWithABooleanFlagIsRefusedAtStart) {
     _dir.write("bad.json", R"({"variant": "violin", "general": {"software_fingers": true}})");
-    HostProcess host({"--data", data(), "--content", (_dir.path() / "content").string(), "--config",
-                      (_dir.path() / "bad.json").string()});
+    HostProcess host(hostArguments({"--config", (_dir.path() / "bad.json").string()}));
     EXPECT_EQ(host.port(), 0);
     EXPECT_EQ(host.stop(), 1);
     EXPECT_NE(host.errorOutput().find("software_fingers must be a text"), std::string::npos)
         << host.errorOutput();
 }
 
-TEST_F(HostTest, SessionConfigurationIsOneObjectOfTexts) {
+TEST_P(HostTest, SessionConfigurationIsOneObjectOfTexts) {
     start();
     const json session = json::parse(body(SESSION), nullptr, false);
     ASSERT_TRUE(session.is_object());
@@ -100,7 +99,7 @@ TEST_F(HostTest, SessionConfigurationIsOneObjectOfTexts) {
     EXPECT_TRUE(session.value("package_id", json()).is_string());
 }
 
-TEST_F(HostTest, WebsitePagesAreHtml) {
+TEST_P(HostTest, WebsitePagesAreHtml) {
     start();
     for (const char* path : {"/", "/support.html", "/software-licence.html"}) {
         auto result = _host->get(path);
@@ -111,7 +110,7 @@ TEST_F(HostTest, WebsitePagesAreHtml) {
     }
 }
 
-TEST_F(HostTest, AudioIntroductionIsAnMp3) {
+TEST_P(HostTest, AudioIntroductionIsAnMp3) {
     start();
     auto result =
         _host->get("/variant_media/audio_introduction_violin.mp3?&software_variant=violin");
@@ -126,7 +125,7 @@ TEST_F(HostTest, AudioIntroductionIsAnMp3) {
     EXPECT_EQ(status("/variant_media/audio_introduction_viola.mp3"), 404);
 }
 
-TEST_F(HostTest, UnknownPathsAreNotFound) {
+TEST_P(HostTest, UnknownPathsAreNotFound) {
     start();
     for (const char* path :
          {"/nothing", "/variant_system_v2/", "/variant_system_v2/isalive.php/extra",
@@ -136,7 +135,7 @@ TEST_F(HostTest, UnknownPathsAreNotFound) {
     }
 }
 
-TEST_F(HostTest, AccessLogHasOneLinePerRequestWithPathQueryAndStatus) {
+TEST_P(HostTest, AccessLogHasOneLinePerRequestWithPathQueryAndStatus) {
     start();
     body("/variant_system_v2/isalive.php?probe=1");
     status("/missing?x=%0Ay");
@@ -147,9 +146,9 @@ TEST_F(HostTest, AccessLogHasOneLinePerRequestWithPathQueryAndStatus) {
     EXPECT_NE(log.find(" GET /missing?x=%0Ay 404\n"), std::string::npos) << log;
 }
 
-TEST_F(HostTest, AnUnreadableRequestIsLoggedWithDashes) {
+TEST_P(HostTest, AnUnreadableRequestIsLoggedWithDashes) {
     start();
-    // What a TLS client hello looks like to a plain HTTP port.
+    // Bytes that are no request line.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_in address{};
@@ -157,7 +156,7 @@ TEST_F(HostTest, AnUnreadableRequestIsLoggedWithDashes) {
     address.sin_port = htons(static_cast<uint16_t>(_host->port()));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const char hello[] = "\x16\x03\x01\x00\x05\x01\x00\x00\x01\x00\r\n\r\n";
+    const char hello[] = "\x01\x02\x03\x00\x05\x01\x00\x00\x01\x00\r\n\r\n";
     ASSERT_GT(::send(fd, hello, sizeof hello - 1, 0), 0);
     char answer[256];
     EXPECT_GT(::recv(fd, answer, sizeof answer, 0), 0); // the 400 answer
@@ -167,13 +166,14 @@ TEST_F(HostTest, AnUnreadableRequestIsLoggedWithDashes) {
     EXPECT_NE(log.find("Z - - 400\n"), std::string::npos) << log;
 }
 
-TEST_F(HostTest, SecondHostCannotShareTheBoundPort) {
+TEST_P(HostTest, SecondHostCannotShareTheBoundPort) {
     start();
-    HostProcess second({"--data", data() + "-second", "--content",
-                        (_dir.path() / "content").string(), "--port",
-                        std::to_string(_host->port())});
+    HostProcess second(hostArguments({"--port", std::to_string(_host->port())}));
     EXPECT_EQ(second.port(), 0);
     EXPECT_EQ(second.stop(), 1);
     EXPECT_NE(second.errorOutput().find("cannot listen"), std::string::npos);
     EXPECT_EQ(body("/variant_system_v2/isalive.php"), "true");
 }
+
+// The cases of HostTest in every file of the host tests.
+ON_BOTH_BACKENDS(HostTest);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostProcess.h"
+#include "TestPostgres.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,16 +45,40 @@ inline nlohmann::json minimalConfig() {
     })");
 }
 
-// Starts a host on fixture content and a fresh data folder; extra arguments per test.
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override { writeFixtureContent(_dir); }
+// The database a host runs on.
+enum class Backend { SQLite, PostgreSQL };
 
-    HostProcess& start(const std::vector<std::string>& extra = {}) {
+inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// Starts a host on fixture content and a fresh database of the backend the test runs on (a
+// PostgreSQL case is skipped when no server could be started); extra arguments per test.
+class HostTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        writeFixtureContent(_dir);
+        if (GetParam() == Backend::PostgreSQL) {
+            _database = std::make_unique<TestDatabase>();
+            if (_database->url().empty()) {
+                GTEST_SKIP() << _database->reason();
+            }
+        }
+    }
+
+    // The arguments every host of the test gets: data folder, content, database.
+    std::vector<std::string> hostArguments(const std::vector<std::string>& extra = {}) const {
         std::vector<std::string> arguments = {"--data", data(), "--content",
                                               (_dir.path() / "content").string()};
+        if (_database) {
+            arguments.insert(arguments.end(), {"--database", _database->url()});
+        }
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        _host = std::make_unique<HostProcess>(arguments);
+        return arguments;
+    }
+
+    HostProcess& start(const std::vector<std::string>& extra = {}) {
+        _host = std::make_unique<HostProcess>(hostArguments(extra));
         EXPECT_GT(_host->port(), 0) << _host->errorOutput();
         return *_host;
     }
@@ -75,8 +100,20 @@ protected:
         return result ? result->status : -1;
     }
 
+    // Rows of a query on the host's database, each a list of column texts ("NULL" for none).
+    std::vector<std::vector<std::string>> rows(const std::string& sql) const {
+        return _database ? postgresRows(_database->url(), sql)
+                         : sqliteRows(data() + "/velmora-host.sqlite", sql);
+    }
+
     std::string data() const { return (_dir.path() / "data").string(); }
 
     TempDir _dir;
+    std::unique_ptr<TestDatabase> _database;
     std::unique_ptr<HostProcess> _host;
 };
+
+// The cases of a fixture on both backends.
+#define ON_BOTH_BACKENDS(fixture)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Backends, fixture,                                                    \
+                             ::testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName)

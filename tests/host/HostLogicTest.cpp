@@ -172,7 +172,18 @@ TEST(HostCommandLine, NeedsPortAndDataAndKnowsEveryOption) {
     };
     const Case cases[] = {
         {{}, "--port is required"},
-        {{"--port", "0"}, "--data is required"},
+        {{"--port", "0"}, "--data or --database is required"},
+        {{"--port", "0", "--database", "mysql://x/y"}, "--database needs a postgresql:// URL"},
+        {{"--port", "0", "--data", "d", "--workers", "0"},
+         "--workers needs a number from 1 to 65535"},
+        {{"--port", "0", "--data", "d", "--backlog", "x"},
+         "--backlog needs a number from 1 to 65535"},
+        {{"--port", "0", "--data", "d", "--request-timeout", "0"},
+         "--request-timeout needs seconds from 0.001 to 3600"},
+        {{"--port", "0", "--data", "d", "--idle-timeout", "-1"},
+         "--idle-timeout needs seconds from 0.001 to 3600"},
+        {{"--port", "0", "--data", "d", "--write-timeout", "nan"},
+         "--write-timeout needs seconds from 0.001 to 3600"},
         {{"--port", "65536", "--data", "d"}, "--port needs a number from 0 to 65535"},
         {{"--port", "8x", "--data", "d"}, "--port needs a number from 0 to 65535"},
         {{"--port", "0", "--data"}, "--data needs a value"},
@@ -200,4 +211,30 @@ TEST(HostCommandLine, NeedsPortAndDataAndKnowsEveryOption) {
     EXPECT_EQ(options->config, "f.json");
     EXPECT_EQ(options->resources, "r");
     EXPECT_EQ(options->fixedTime, 60);
+    EXPECT_EQ(options->workers, 64u);
+    EXPECT_EQ(options->requestTimeout, std::chrono::seconds(5));
+
+    const char* group[] = {"velmora-host",
+                           "--port",
+                           "0",
+                           "--database",
+                           "postgresql://h/velmora",
+                           "--workers",
+                           "8",
+                           "--backlog",
+                           "99",
+                           "--request-timeout",
+                           "1.5",
+                           "--idle-timeout",
+                           "0.25",
+                           "--write-timeout",
+                           "7"};
+    const auto grouped = parseHostOptions(15, group, error);
+    ASSERT_TRUE(grouped) << error;
+    EXPECT_EQ(grouped->database, "postgresql://h/velmora");
+    EXPECT_EQ(grouped->workers, 8u);
+    EXPECT_EQ(grouped->backlog, 99);
+    EXPECT_EQ(grouped->requestTimeout, std::chrono::milliseconds(1500));
+    EXPECT_EQ(grouped->idleTimeout, std::chrono::milliseconds(250));
+    EXPECT_EQ(grouped->writeTimeout, std::chrono::seconds(7));
 }

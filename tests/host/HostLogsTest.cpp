@@ -1,41 +1,9 @@
 #include "HostFixture.h"
 
 #include <atomic>
-#include <sqlite3.h>
 #include <thread>
 
-namespace {
-
-// Rows of a query on the host's database, each a list of column texts ("NULL" for none).
-std::vector<std::vector<std::string>> rows(const std::string& dataFolder, const std::string& sql) {
-    std::vector<std::vector<std::string>> out;
-    sqlite3* db = nullptr;
-    const std::string path = dataFolder + "/velmora-host.sqlite";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return out;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                const auto* text = sqlite3_column_text(statement, c);
-                row.push_back(text ? std::string(reinterpret_cast<const char*>(text),
-                                                 sqlite3_column_bytes(statement, c))
-                                   : "NULL");
-            }
-            out.push_back(row);
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return out;
-}
-
-} // namespace
-
-TEST_F(HostTest, PracticeLogValuesAreStoredVerbatim) {
+TEST_P(HostTest, PracticeLogValuesAreStoredVerbatim) {
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     // Quotes, "&", "<", non-ASCII (UTF-8) and SQL text in the values, percent-encoded.
     const std::string query =
@@ -52,9 +20,9 @@ TEST_F(HostTest, PracticeLogValuesAreStoredVerbatim) {
     EXPECT_EQ(report[4], "\"Ode\" & <Joy> \xC3\xA9t\xC3\xA9 \xE2\x99\xAA (1 play)");
     _host->stop();
 
-    const auto stored = rows(data(), "SELECT received_at, query, software_variant, routine_id, "
-                                     "routine_description, routine_category, routine_time, "
-                                     "routine_level, routine_type FROM practice_log");
+    const auto stored = rows("SELECT received_at, query, software_variant, routine_id, "
+                             "routine_description, routine_category, routine_time, "
+                             "routine_level, routine_type FROM practice_log");
     ASSERT_EQ(stored.size(), 1u);
     const std::vector<std::string> expected = {"1798027200",
                                                query,
@@ -68,7 +36,7 @@ TEST_F(HostTest, PracticeLogValuesAreStoredVerbatim) {
     EXPECT_EQ(stored[0], expected);
 }
 
-TEST_F(HostTest, EveryLogIsStoredWithItsOwnValues) {
+TEST_P(HostTest, EveryLogIsStoredWithItsOwnValues) {
     start({"--fixed-time", "1798027200"});
     struct Case {
         const char* request;
@@ -105,13 +73,13 @@ TEST_F(HostTest, EveryLogIsStoredWithItsOwnValues) {
     }
     _host->stop();
     for (const Case& c : cases) {
-        const auto stored = rows(data(), c.select);
+        const auto stored = rows(c.select);
         ASSERT_EQ(stored.size(), 1u) << c.select;
         EXPECT_EQ(stored[0], c.expected) << c.select;
     }
 }
 
-TEST_F(HostTest, MalformedQueryValuesAreStoredAndNeverBreakTheHost) {
+TEST_P(HostTest, MalformedQueryValuesAreStoredAndNeverBreakTheHost) {
     start();
     const std::string longValue(6000, 'x');
     const std::vector<std::string> queries = {
@@ -123,7 +91,7 @@ TEST_F(HostTest, MalformedQueryValuesAreStoredAndNeverBreakTheHost) {
     }
     EXPECT_EQ(body("/variant_system_v2/isalive.php"), "true");
     _host->stop();
-    const auto stored = rows(data(), "SELECT routine_id FROM practice_log ORDER BY id");
+    const auto stored = rows("SELECT routine_id FROM practice_log ORDER BY id");
     ASSERT_EQ(stored.size(), 6u);
     EXPECT_EQ(stored[0][0], "%zz");
     EXPECT_EQ(stored[1][0], "\xC3(\xFF");
@@ -131,7 +99,7 @@ TEST_F(HostTest, MalformedQueryValuesAreStoredAndNeverBreakTheHost) {
     EXPECT_EQ(stored[4][0], "NULL");
 }
 
-TEST_F(HostTest, EmailSignupAcceptsNameAtDomainDotTldOnly) {
+TEST_P(HostTest, EmailSignupAcceptsNameAtDomainDotTldOnly) {
     start();
     struct Case {
         const char* email;
@@ -162,7 +130,7 @@ TEST_F(HostTest, EmailSignupAcceptsNameAtDomainDotTldOnly) {
     EXPECT_EQ(body("/variant_system_v2/software_email_collect.php?"), "false");
 }
 
-TEST_F(HostTest, LogsSentAtOnceFromManyClientsAreAllStored) {
+TEST_P(HostTest, LogsSentAtOnceFromManyClientsAreAllStored) {
     start();
     constexpr int CLIENTS = 8;
     constexpr int LOGS = 40;
@@ -190,7 +158,7 @@ TEST_F(HostTest, LogsSentAtOnceFromManyClientsAreAllStored) {
     }
     EXPECT_EQ(answered, CLIENTS * LOGS);
     _host->stop();
-    const auto counted = rows(data(), "SELECT count(*), count(DISTINCT routine_id) FROM score_log");
+    const auto counted = rows("SELECT count(*), count(DISTINCT routine_id) FROM score_log");
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(counted[0], (std::vector<std::string>{"320", "320"}));
 }

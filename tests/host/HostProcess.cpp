@@ -119,11 +119,20 @@ int HostProcess::stop() {
     if (_pid <= 0) {
         return -1;
     }
-    kill(_pid, SIGTERM);
+    ::kill(_pid, SIGTERM);
     int status = 0;
     waitpid(_pid, &status, 0);
     _pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void HostProcess::kill() {
+    if (_pid <= 0) {
+        return;
+    }
+    ::kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+    _pid = -1;
 }
 
 std::string HostProcess::errorOutput() const {

@@ -38,6 +38,8 @@ public:
     httplib::Result get(const std::string& pathAndQuery);
     // Stops the host (SIGTERM) and gives its exit status.
     int stop();
+    // Kills the host at once (SIGKILL), as a crash or a power cut would.
+    void kill();
     // What the host wrote on stderr so far.
     std::string errorOutput() const;
 

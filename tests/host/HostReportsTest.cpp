@@ -51,12 +51,12 @@ protected:
     }
 };
 
-TEST_F(ReportsTest, NoPracticeGivesFalse) {
+TEST_P(ReportsTest, NoPracticeGivesFalse) {
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     EXPECT_EQ(body(LIST), "false");
 }
 
-TEST_F(ReportsTest, ListHasSevenWeeksNewestFirstWithLabelsForActiveWeeks) {
+TEST_P(ReportsTest, ListHasSevenWeeksNewestFirstWithLabelsForActiveWeeks) {
     seed();
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     const std::vector<std::string> expected = {"2026-12-21", "Week of 21 Dec 2026",
@@ -71,7 +71,7 @@ TEST_F(ReportsTest, ListHasSevenWeeksNewestFirstWithLabelsForActiveWeeks) {
     EXPECT_EQ(body("/variant_system_v2/software_report_list.php?&software_variant=cello"), "false");
 }
 
-TEST_F(ReportsTest, ReportSumsTheWeekAndServesBothCharts) {
+TEST_P(ReportsTest, ReportSumsTheWeekAndServesBothCharts) {
     seed();
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     const auto report = lines(body(std::string(REPORT) + "2026-12-14&software_variant=violin"));
@@ -95,7 +95,7 @@ TEST_F(ReportsTest, ReportSumsTheWeekAndServesBothCharts) {
     }
 }
 
-TEST_F(ReportsTest, WeekWithoutPracticeGivesAnEmptyReport) {
+TEST_P(ReportsTest, WeekWithoutPracticeGivesAnEmptyReport) {
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     const auto report = lines(body(std::string(REPORT) + "2026-11-30&software_variant=violin"));
     ASSERT_EQ(report.size(), 9u);
@@ -106,7 +106,7 @@ TEST_F(ReportsTest, WeekWithoutPracticeGivesAnEmptyReport) {
     EXPECT_EQ(pngSize(body("/variant_images/" + report[7])), (std::pair<int, int>{900, 475}));
 }
 
-TEST_F(ReportsTest, RoutineNamesWithLineBreaksStayOnTheirLine) {
+TEST_P(ReportsTest, RoutineNamesWithLineBreaksStayOnTheirLine) {
     sendAt("2026-12-21T09:00:00Z", {practice("r1", "Two%0Alines%0D%E2%99%AA", 30)});
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     const auto report = lines(body(std::string(REPORT) + "2026-12-21&software_variant=violin"));
@@ -114,7 +114,7 @@ TEST_F(ReportsTest, RoutineNamesWithLineBreaksStayOnTheirLine) {
     EXPECT_EQ(report[4], "Two lines \xE2\x99\xAA (1 play)");
 }
 
-TEST_F(ReportsTest, BadStartDatesAreRefused) {
+TEST_P(ReportsTest, BadStartDatesAreRefused) {
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     for (const char* date : {"", "2026-02-30", "2026-13-01", "21-12-2026", "2026-12-21x",
                              "..%2F..%2Fetc", "2026-12-2"}) {
@@ -122,7 +122,7 @@ TEST_F(ReportsTest, BadStartDatesAreRefused) {
     }
 }
 
-TEST_F(ReportsTest, OnlyImagesTheHostMadeAreServed) {
+TEST_P(ReportsTest, OnlyImagesTheHostMadeAreServed) {
     start({"--fixed-time", "2026-12-23T12:00:00Z"});
     const auto report = lines(body(std::string(REPORT) + "2026-12-21&software_variant=violin"));
     ASSERT_EQ(report.size(), 9u);
@@ -136,3 +136,5 @@ TEST_F(ReportsTest, OnlyImagesTheHostMadeAreServed) {
     }
     EXPECT_EQ(status("/variant_images/" + report[6]), 200);
 }
+
+ON_BOTH_BACKENDS(ReportsTest);
