@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace velmora::host;
@@ -23,6 +24,14 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::fputs(hostVersion().c_str(), stdout);
         return 0;
+    }
+
+    // Connections waiting for their request each hold a descriptor: allow as many as the
+    // system lets this process have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
 
     // The time zone is read once, before any worker thread asks for local times.
