@@ -19,6 +19,8 @@ float limit(float x) {
 
 Engine::Engine(double rate) : _rate(rate), _notifications(notificationCapacity) {
     _room.setSampleRate(rate);
+    _bankTail = static_cast<std::int64_t>(
+        std::chrono::duration<double>(config::soundFontTail).count() * rate);
 }
 
 Engine::~Engine() = default;
@@ -34,12 +36,14 @@ std::unique_ptr<Playback> Engine::play(std::unique_ptr<Playback> next) noexcept 
 }
 
 std::unique_ptr<Playback> Engine::stop() noexcept {
-    if (_bank && _bankUsed)
+    if (_bank)
         _bank->allNotesOff();
+    if (_retiring)
+        _retiring->allNotesOff();
     if (!_playback)
         return nullptr;
     for (auto& t : _playback->tracks)
-        t->noteOff(_bank);
+        t->noteOff();
     _playback->sequencer.stop();
     // The stopped playback's tails fade out over a few milliseconds instead of breaking off.
     auto older = std::move(_outgoing);
@@ -75,9 +79,38 @@ void Engine::fade(double seconds, std::uint64_t id) noexcept {
 void Engine::setTrack(std::size_t index, const TrackSettings& settings) noexcept {
     if (!_playback || index >= _playback->tracks.size())
         return;
-    if (settings.voice.bank == Bank::GeneralMidi && _bank)
-        _bankUsed = true;
-    _playback->tracks[index]->apply(settings, _bank);
+    _playback->tracks[index]->apply(settings, _bank.get());
+}
+
+std::unique_ptr<GeneralMidiBank>
+Engine::attachBank(std::unique_ptr<GeneralMidiBank> bank) noexcept {
+    auto dropped = std::move(_retiring);
+    if (dropped)
+        releaseNotesOn(dropped.get());
+    _retiring = std::move(_bank);
+    _retiringLeft = _bankLeft;
+    _bank = std::move(bank);
+    _bankLeft = 0;
+    if (_playback && _bank)
+        for (auto& t : _playback->tracks)
+            t->rebind(_bank.get());
+    return dropped;
+}
+
+std::unique_ptr<GeneralMidiBank> Engine::takeSpentBank() noexcept {
+    if (!_retiring || _retiringLeft > 0)
+        return nullptr;
+    releaseNotesOn(_retiring.get());
+    return std::move(_retiring);
+}
+
+// Ends the notes of tracks still keyed on a bank that is about to go.
+void Engine::releaseNotesOn(const GeneralMidiBank* bank) noexcept {
+    for (Playback* p : {_playback.get(), _outgoing.get()})
+        if (p)
+            for (auto& t : p->tracks)
+                if (t->soundingBank() == bank)
+                    t->noteOff();
 }
 
 void Engine::notify(Notification::Kind kind, std::int64_t value) noexcept {
@@ -88,12 +121,12 @@ void Engine::notify(Notification::Kind kind, std::int64_t value) noexcept {
 void Engine::noteStart(std::size_t track, const SequenceEvent& e, bool legato) noexcept {
     if (legato || track >= _playback->tracks.size())
         return;
-    _playback->tracks[track]->noteOn(e.key, e.volume, _bank);
+    _playback->tracks[track]->noteOn(e.key, e.volume, _bank.get());
 }
 
 void Engine::noteStop(std::size_t track) noexcept {
     if (track < _playback->tracks.size())
-        _playback->tracks[track]->noteOff(_bank);
+        _playback->tracks[track]->noteOff();
 }
 
 void Engine::trigger(std::int64_t number) noexcept {
@@ -137,6 +170,32 @@ void Engine::finishFade() noexcept {
                                      static_cast<std::int64_t>(_fadeId), _frame, 0});
 }
 
+// A bank renders while a track plays on it or it sounds, and for its tail after that; an idle
+// bank costs nothing.
+void Engine::renderBanks(std::span<float> out) noexcept {
+    const auto n = static_cast<std::int64_t>(out.size());
+    if (_bank) {
+        bool used = _bank->sounding();
+        if (!used && _playback)
+            for (const auto& t : _playback->tracks)
+                used = used || t->playsOnBank();
+        if (used)
+            _bankLeft = _bankTail;
+        if (_bankLeft > 0) {
+            _bank->process(out);
+            _bankLeft -= n;
+        }
+    }
+    if (_retiring) {
+        if (_retiring->sounding())
+            _retiringLeft = _bankTail;
+        if (_retiringLeft > 0) {
+            _retiring->process(out);
+            _retiringLeft -= n;
+        }
+    }
+}
+
 void Engine::renderBlock(std::span<float> out) noexcept {
     std::fill(out.begin(), out.end(), 0.0f);
     auto send = std::span<float>(_send).first(out.size());
@@ -145,8 +204,7 @@ void Engine::renderBlock(std::span<float> out) noexcept {
     if (_playback)
         for (auto& t : _playback->tracks)
             sent = t->process(out, send, _scratch) || sent;
-    if (_bank && _bankUsed)
-        _bank->process(out);
+    renderBanks(out);
     const bool tails = _outgoing && _outgoingLeft > 0;
     auto tail = std::span<float>(_outgoingMix).first(out.size());
     if (tails) {

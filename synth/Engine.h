@@ -32,7 +32,11 @@ public:
     // Fades the output to silence over `seconds`, then queues FadeFinished with value `id`.
     void fade(double seconds, std::uint64_t id = 0) noexcept;
     void setTrack(std::size_t index, const TrackSettings& settings) noexcept;
-    void attachBank(GeneralMidiBank* bank) noexcept { _bank = bank; }
+    // Takes over a newer General MIDI bank: the next notes play on it while the one it
+    // replaces rings out. Returns a bank let go at once (to be freed off this thread).
+    std::unique_ptr<GeneralMidiBank> attachBank(std::unique_ptr<GeneralMidiBank> bank) noexcept;
+    // A replaced bank once its notes have rung out, to be freed off this thread.
+    std::unique_ptr<GeneralMidiBank> takeSpentBank() noexcept;
 
     // Renders the next out.size() frames.
     void render(std::span<float> out) noexcept;
@@ -47,6 +51,8 @@ private:
     void end() noexcept override;
     void notify(Notification::Kind kind, std::int64_t value) noexcept;
     void renderBlock(std::span<float> out) noexcept;
+    void renderBanks(std::span<float> out) noexcept;
+    void releaseNotesOn(const GeneralMidiBank* bank) noexcept;
     void finishFade() noexcept;
 
     double _rate;
@@ -58,14 +64,16 @@ private:
     std::array<float, config::kMaximumBlockFrames> _outgoingMix{};
     std::array<float, config::kMaximumBlockFrames> _send{};
     RoomReverb _room;
-    std::int64_t _roomLeft = 0; // frames the room still rings
-    GeneralMidiBank* _bank = nullptr;
+    std::int64_t _roomLeft = 0;                    // frames the room still rings
+    std::unique_ptr<GeneralMidiBank> _bank;        // new notes play on it
+    std::unique_ptr<GeneralMidiBank> _retiring;    // the bank it replaced, ringing out
+    std::int64_t _bankLeft = 0, _retiringLeft = 0; // frames each renders on without a note
+    std::int64_t _bankTail = 0;
     std::uint64_t _frame = 0;
     std::uint64_t _fadeId = 0;
     float _level = 1.0f;
     float _fadeStep = 0.0f;
     std::int64_t _fadeLeft = -1; // frames until the fade is over; -1 when none runs
-    bool _bankUsed = false;
     SpscQueue<Notification> _notifications;
     std::array<float, config::kMaximumBlockFrames> _scratch{};
 };

@@ -1,5 +1,7 @@
 #include "synth/GeneralMidiBank.h"
 
+#include "synth/SoundFontSends.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fluidsynth.h>
@@ -7,6 +9,13 @@
 namespace velmora::synth {
 namespace {
 void silence(int, const char*, void*) {}
+
+// Channels beyond the sixteen the tracks use, each holding one program's samples; never the
+// percussion channel of their group of sixteen.
+int pinChannel(std::size_t index) {
+    const int channel = config::trackChannels + static_cast<int>(index);
+    return channel % config::trackChannels >= config::percussionChannel ? channel + 1 : channel;
+}
 } // namespace
 
 std::unique_ptr<GeneralMidiBank> GeneralMidiBank::open(const std::string& soundFont, double rate) {
@@ -23,12 +32,35 @@ std::unique_ptr<GeneralMidiBank> GeneralMidiBank::open(const std::string& soundF
     fluid_settings_setnum(bank->_settings, "synth.gain", config::kSoundFontGain);
     fluid_settings_setint(bank->_settings, "synth.cpu-cores", 1);
     fluid_settings_setint(bank->_settings, "synth.threadsafe-api", 0);
+    fluid_settings_setint(bank->_settings, "synth.midi-channels", 2 * config::trackChannels);
+    // Sample data is read per program as it is selected, not the whole file at once.
+    fluid_settings_setint(bank->_settings, "synth.dynamic-sample-loading", 1);
+    // The chorus unit runs only once a program that sends to it is held (its output is
+    // silence until then).
+    fluid_settings_setint(bank->_settings, "synth.chorus.active", 0);
     bank->_synth = new_fluid_synth(bank->_settings);
     if (!bank->_synth)
         return nullptr;
-    if (fluid_synth_sfload(bank->_synth, soundFont.c_str(), 1) == FLUID_FAILED)
+    // No program is selected on any channel yet, so nothing is read but the file's layout.
+    if (fluid_synth_sfload(bank->_synth, soundFont.c_str(), 0) == FLUID_FAILED)
         return nullptr;
+    bank->_sends = SoundFontSends::read(soundFont);
     return bank;
+}
+
+bool GeneralMidiBank::hold(int program) {
+    const int p = std::clamp(program, 0, 127);
+    if (holds(p))
+        return true;
+    if (_programs.size() >= config::pinnedPrograms ||
+        fluid_synth_program_change(_synth, pinChannel(_programs.size()), p) != FLUID_OK)
+        return false;
+    _programs.push_back(p);
+    if (!_chorus && (!_sends || _sends->chorus(p))) {
+        fluid_synth_chorus_on(_synth, -1, 1);
+        _chorus = true;
+    }
+    return true;
 }
 
 GeneralMidiBank::~GeneralMidiBank() {
@@ -38,14 +70,39 @@ GeneralMidiBank::~GeneralMidiBank() {
         delete_fluid_settings(_settings);
 }
 
+bool GeneralMidiBank::holds(int program) const noexcept {
+    const int p = std::clamp(program, 0, 127);
+    return std::find(_programs.begin(), _programs.end(), p) != _programs.end();
+}
+
 void GeneralMidiBank::setProgram(int channel, int program) noexcept {
-    fluid_synth_program_change(_synth, channel, std::clamp(program, 0, 127));
+    if (holds(program))
+        fluid_synth_program_change(_synth, channel, std::clamp(program, 0, 127));
 }
 
 void GeneralMidiBank::noteOn(int channel, int key, int velocity) noexcept {
     if (key < 0 || key > 127 || velocity <= 0)
         return;
     fluid_synth_noteon(_synth, channel, key, std::min(velocity, 127));
+    if (!_chorus)
+        enableChorusIfSent(channel, key);
+}
+
+// A voice sending to the chorus although the file's generators said none would (a safety
+// net): the unit's output was silence until now, so it starts before that voice is rendered.
+void GeneralMidiBank::enableChorusIfSent(int channel, int key) noexcept {
+    std::array<fluid_voice_t*, config::chorusCheckVoices> voices{};
+    fluid_synth_get_voicelist(_synth, voices.data(), static_cast<int>(voices.size()), -1);
+    for (fluid_voice_t* v : voices) {
+        if (!v)
+            break;
+        if (fluid_voice_get_channel(v) == channel && fluid_voice_get_key(v) == key &&
+            fluid_voice_gen_get(v, GEN_CHORUSSEND) > 0.0f) {
+            fluid_synth_chorus_on(_synth, -1, 1);
+            _chorus = true;
+            return;
+        }
+    }
 }
 
 void GeneralMidiBank::noteOff(int channel, int key) noexcept {
@@ -59,8 +116,12 @@ void GeneralMidiBank::setVolume(int channel, int volume) noexcept {
 }
 
 void GeneralMidiBank::allNotesOff() noexcept {
-    for (int ch = 0; ch < 16; ++ch)
+    for (int ch = 0; ch < config::trackChannels; ++ch)
         fluid_synth_all_notes_off(_synth, ch);
+}
+
+bool GeneralMidiBank::sounding() const noexcept {
+    return fluid_synth_get_active_voice_count(_synth) > 0;
 }
 
 void GeneralMidiBank::process(std::span<float> out) noexcept {

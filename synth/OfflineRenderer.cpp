@@ -48,6 +48,7 @@ OfflineResult renderOffline(Synthesizer& synth, std::shared_ptr<const Sequence> 
         if (want == 0)
             break;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(want, block.size()));
+        synth.waitForSoundFont(); // what a live output would hear later is heard at once
         synth.render(std::span<float>(block.data(), n));
         result.samples.insert(result.samples.end(), block.begin(), block.begin() + n);
         done += n;

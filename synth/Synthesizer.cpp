@@ -1,18 +1,24 @@
 #include "synth/Synthesizer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace velmora::synth {
 namespace {
 constexpr std::size_t commandCapacity = 1024;
 constexpr std::size_t discardCapacity = 256;
+constexpr std::size_t discardBankCapacity = 16;
 } // namespace
 
 Synthesizer::Synthesizer(SynthSettings settings)
-    : _settings(std::move(settings)), _engine(config::kSampleRate), _commands(commandCapacity),
-      _discarded(discardCapacity) {}
+    : _settings(std::move(settings)), _engine(config::sampleRate),
+      _loader(_settings.soundFont, config::sampleRate, _settings.beforeSoundFontOpen),
+      _commands(commandCapacity), _discarded(discardCapacity),
+      _discardedBanks(discardBankCapacity) {}
 
 Synthesizer::~Synthesizer() {
+    _loader.stop(); // waits for a bank being opened
     discard(_engine.stop());
     freeDiscarded();
     Command c;
@@ -23,17 +29,37 @@ Synthesizer::~Synthesizer() {
 }
 
 bool Synthesizer::openGeneralMidi() {
-    if (!_bankTried) {
-        _bankTried = true;
-        _bank = GeneralMidiBank::open(_settings.soundFont, config::kSampleRate);
-        if (_bank) {
-            Command c;
-            c.kind = Command::Kind::Bank;
-            c.bank = _bank.get();
-            send(c);
-        }
+    if (!_loader.started() && !_soundFontMissing) {
+        std::error_code ec;
+        _soundFontMissing = _settings.soundFont.empty() ||
+                            !std::filesystem::is_regular_file(_settings.soundFont, ec);
+        if (!_soundFontMissing)
+            _loader.request(_programs);
     }
-    return _bank != nullptr;
+    return _loader.started() && !_loader.failed();
+}
+
+// A new bank holds the program asked for and the ones asked for before, up to the limit.
+void Synthesizer::askForProgram(int program) {
+    const int p = std::clamp(program, 0, 127);
+    if (!_programs.empty() && _programs.front() == p)
+        return;
+    const auto known = std::find(_programs.begin(), _programs.end(), p);
+    if (known != _programs.end()) {
+        std::rotate(_programs.begin(), known, known + 1); // the most recent first
+        return;
+    }
+    _programs.insert(_programs.begin(), p);
+    if (_programs.size() > config::pinnedPrograms)
+        _programs.resize(config::pinnedPrograms);
+    if (_loader.started())
+        _loader.request(_programs);
+    else
+        openGeneralMidi();
+}
+
+void Synthesizer::waitForSoundFont() {
+    _loader.wait();
 }
 
 void Synthesizer::send(Command c) {
@@ -102,7 +128,7 @@ void Synthesizer::setTrackVoice(std::size_t track, const Voice& voice) {
     if (track >= _tracks.size())
         return;
     if (voice.bank == Bank::GeneralMidi)
-        openGeneralMidi();
+        askForProgram(voice.number);
     _tracks[track].voice = voice;
     sendTrack(track);
 }
@@ -134,7 +160,15 @@ void Synthesizer::discard(std::unique_ptr<Playback> p) noexcept {
     p.release();
 }
 
+void Synthesizer::discard(std::unique_ptr<GeneralMidiBank> b) noexcept {
+    if (b && !_discardedBanks.push(b.get()))
+        return;
+    b.release();
+}
+
 void Synthesizer::applyCommands() noexcept {
+    if (GeneralMidiBank* bank = _loader.take())
+        discard(_engine.attachBank(std::unique_ptr<GeneralMidiBank>(bank)));
     Command c;
     while (_commands.pop(c)) {
         switch (c.kind) {
@@ -153,9 +187,6 @@ void Synthesizer::applyCommands() noexcept {
         case Command::Kind::Track:
             _engine.setTrack(c.index, c.settings);
             break;
-        case Command::Kind::Bank:
-            _engine.attachBank(c.bank);
-            break;
         }
     }
 }
@@ -164,6 +195,7 @@ void Synthesizer::render(std::span<float> out) noexcept {
     applyCommands();
     _engine.render(out);
     discard(_engine.takeSpent());
+    discard(_engine.takeSpentBank());
     _rendered.store(_engine.frame(), std::memory_order_release);
 }
 
@@ -171,6 +203,9 @@ void Synthesizer::freeDiscarded() {
     Playback* p = nullptr;
     while (_discarded.pop(p))
         delete p;
+    GeneralMidiBank* b = nullptr;
+    while (_discardedBanks.pop(b))
+        delete b;
 }
 
 void Synthesizer::deliver(std::uint64_t heardFrame) {

@@ -3,6 +3,7 @@
 #include "synth/Engine.h"
 #include "synth/MmlCompiler.h"
 #include "synth/Notification.h"
+#include "synth/SoundFontLoader.h"
 #include "synth/SpscQueue.h"
 #include "synth/TrackSound.h"
 #include "synth/Voice.h"
@@ -20,9 +21,15 @@
 namespace velmora::synth {
 
 struct SynthSettings {
+    SynthSettings(std::string font = std::string(config::defaultSoundFont))
+        : soundFont(std::move(font)) {}
+
     // The General MIDI bank's SoundFont; when it cannot be read the bank's programs play our
     // own bowed (string programs) or plucked (the others) voice.
-    std::string soundFont{config::kDefaultSoundFont};
+    std::string soundFont;
+    // Runs on the loading thread before each General MIDI bank is opened (may be empty; tests
+    // hold the loading with it).
+    std::function<void()> beforeSoundFontOpen;
 };
 
 // What the synthesizer reports, each called on the control thread from deliver() at the
@@ -83,9 +90,15 @@ public:
     void setObserver(std::function<void(const Notification&)> observer) {
         _observer = std::move(observer);
     }
-    // Opens the General MIDI bank now if it is not open yet; false when the SoundFont is
-    // missing (its programs then play the fallback voices).
+    // Starts opening the General MIDI bank in the background if that has not begun; false
+    // when the SoundFont is missing (its programs then play the fallback voices). Only the
+    // file's layout is read until a track asks for a program; each program's sample data is
+    // then read in the background too. Until it is there, the track plays the fallback voice,
+    // on time; the next notes play the SoundFont.
     bool openGeneralMidi();
+    // Blocks until every General MIDI program asked for so far is loaded (or failed), so the
+    // next render() plays it: offline renders call it to be independent of loading times.
+    void waitForSoundFont();
 
     // Render side: the next out.size() mono frames at 44 100 Hz.
     void render(std::span<float> out) noexcept;
@@ -97,30 +110,33 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Play, Stop, Tempo, Fade, Track, Bank };
+        enum class Kind { Play, Stop, Tempo, Fade, Track };
         Kind kind = Kind::Stop;
         Playback* playback = nullptr;
         double value = 0.0;
         std::size_t index = 0;
         std::uint64_t id = 0;
         TrackSettings settings;
-        GeneralMidiBank* bank = nullptr;
     };
     void send(Command c);
     void flushBacklog();
     void sendTrack(std::size_t track);
     void applyCommands() noexcept;
     void discard(std::unique_ptr<Playback> p) noexcept;
+    void discard(std::unique_ptr<GeneralMidiBank> b) noexcept;
     void freeDiscarded();
+    void askForProgram(int program);
 
     SynthSettings _settings;
     Engine _engine;
-    std::unique_ptr<GeneralMidiBank> _bank;
-    bool _bankTried = false;
+    SoundFontLoader _loader;
+    bool _soundFontMissing = false;
+    std::vector<int> _programs; // asked of the loader, the most recent first
 
     SpscQueue<Command> _commands;
     std::deque<Command> _backlog; // control side: what did not fit in the queue yet
     SpscQueue<Playback*> _discarded;
+    SpscQueue<GeneralMidiBank*> _discardedBanks;
     std::atomic<std::uint64_t> _rendered{0};
 
     // Control side view.

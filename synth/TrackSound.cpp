@@ -42,7 +42,7 @@ TrackSound::Kind TrackSound::kindOf(const Voice& v, const GeneralMidiBank* bank)
     case Bank::Bell:
         return Kind::Bell;
     case Bank::GeneralMidi:
-        if (bank && _channel >= 0)
+        if (bank && _channel >= 0 && bank->holds(v.number))
             return Kind::Midi;
         return isBowedProgram(v.number) ? Kind::Bowed : Kind::Plucked;
     case Bank::PluckedString:
@@ -75,7 +75,7 @@ int TrackSound::midiVolume() const noexcept {
 void TrackSound::apply(const TrackSettings& s, GeneralMidiBank* bank) noexcept {
     const Kind kind = kindOf(s.voice, bank);
     if (kind != _kind || !(s.voice == _settings.voice) || s.pitchShift != _settings.pitchShift)
-        noteOff(bank); // a new voice or pitch starts with the next note
+        noteOff(); // a new voice or pitch starts with the next note
     _settings = s;
     _kind = kind;
     if (!sounding())
@@ -93,6 +93,15 @@ void TrackSound::apply(const TrackSettings& s, GeneralMidiBank* bank) noexcept {
     }
 }
 
+void TrackSound::rebind(GeneralMidiBank* bank) noexcept {
+    const Kind kind = kindOf(_settings.voice, bank);
+    if (kind == Kind::Midi) {
+        bank->setProgram(_channel, _settings.voice.number);
+        bank->setVolume(_channel, midiVolume());
+    }
+    _kind = kind;
+}
+
 bool TrackSound::sounding() const noexcept {
     auto any = [](const auto& generators) {
         return std::any_of(generators.begin(), generators.end(),
@@ -102,7 +111,7 @@ bool TrackSound::sounding() const noexcept {
 }
 
 void TrackSound::noteOn(int key, int volume, GeneralMidiBank* bank) noexcept {
-    noteOff(bank);
+    noteOff();
     const int shifted = key + _settings.pitchShift;
     const float level = static_cast<float>(std::clamp(volume, 0, config::kMaximumVolume)) /
                         static_cast<float>(config::kMaximumVolume);
@@ -110,18 +119,23 @@ void TrackSound::noteOn(int key, int volume, GeneralMidiBank* bank) noexcept {
         return;
     if (_kind == Kind::Midi) {
         _midiKey = shifted;
+        _midiBank = bank;
         bank->noteOn(_channel, shifted, static_cast<int>(std::lround(127.0f * std::sqrt(level))));
         return;
     }
-    _slot = (_slot + 1) % config::kVoicesPerTrack;
+    // A muted track adds nothing of its own voices: their notes are not run at all.
+    if (_gain == 0.0f && targetGain(_settings) == 0.0f)
+        return;
+    _slot = (_slot + 1) % config::voicesPerTrack;
     _current = &generator(_kind, _slot);
     _current->noteOn(440.0 * std::exp2((shifted - 69) / 12.0), level);
 }
 
-void TrackSound::noteOff(GeneralMidiBank* bank) noexcept {
-    if (_midiKey >= 0 && bank)
-        bank->noteOff(_channel, _midiKey);
+void TrackSound::noteOff() noexcept {
+    if (_midiKey >= 0 && _midiBank)
+        _midiBank->noteOff(_channel, _midiKey);
     _midiKey = -1;
+    _midiBank = nullptr;
     if (_current)
         _current->noteOff();
     _current = nullptr;

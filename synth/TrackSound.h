@@ -26,15 +26,23 @@ struct TrackSettings {
 
 // The sound of one track: its voice, mute, pitch shift and velocity, with two of each of our
 // own generators so a note's tail rings on while the next starts, or a MIDI channel of the
-// General MIDI bank. Built on the control thread; played on the render thread.
+// General MIDI bank. A General MIDI program the bank does not hold (yet) plays our fallback
+// voice. Built on the control thread; played on the render thread.
 class TrackSound {
 public:
     TrackSound(double rate, int channel);
 
     void apply(const TrackSettings& s, GeneralMidiBank* bank) noexcept;
+    // A new bank: the next notes play on it when it holds the track's program; a sounding
+    // note ends where it started.
+    void rebind(GeneralMidiBank* bank) noexcept;
     const TrackSettings& settings() const { return _settings; }
     void noteOn(int key, int volume, GeneralMidiBank* bank) noexcept;
-    void noteOff(GeneralMidiBank* bank) noexcept;
+    void noteOff() noexcept;
+    // True when the next notes play on the General MIDI bank.
+    bool playsOnBank() const noexcept { return _kind == Kind::Midi; }
+    // The bank the sounding note plays on, or null.
+    const GeneralMidiBank* soundingBank() const noexcept { return _midiBank; }
     // Adds this track's own generators to `out`, and to `send` what goes to the room;
     // `send` and `scratch` are at least as long. True when anything was sent.
     bool process(std::span<float> out, std::span<float> send, std::span<float> scratch) noexcept;
@@ -48,8 +56,9 @@ private:
 
     TrackSettings _settings;
     Kind _kind = Kind::Plucked;
-    int _channel;      // MIDI channel for the General MIDI bank
-    int _midiKey = -1; // sounding key on the channel
+    int _channel;                         // MIDI channel for the General MIDI bank
+    int _midiKey = -1;                    // sounding key on the channel
+    GeneralMidiBank* _midiBank = nullptr; // where it sounds
     Generator* _current = nullptr;
     int _slot = 0;
     float _gain = 1.0f; // follows the target over a few milliseconds

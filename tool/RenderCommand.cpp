@@ -104,6 +104,7 @@ int runRenderCommand(int argc, char** argv) {
     std::uint64_t tailLeft = tailFrames;
     while (rendered < limitFrames && (!complete || tailLeft > 0)) {
         std::fill(block.begin(), block.end(), 0.0f);
+        synth.waitForSoundFont(); // the sound does not depend on how fast the SoundFont loads
         synth.render(block);
         rendered += blockFrames;
         samples.insert(samples.end(), block.begin(), block.end());
