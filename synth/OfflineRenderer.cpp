@@ -1,9 +1,10 @@
 #include "synth/OfflineRenderer.h"
 
+#include "synth/WavWriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 
 namespace velmora::synth {
 
@@ -61,46 +62,12 @@ OfflineResult renderOffline(Synthesizer& synth, std::shared_ptr<const Sequence> 
     return result;
 }
 
-namespace {
-void put16(std::vector<char>& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xff));
-    out.push_back(static_cast<char>(v >> 8));
-}
-void put32(std::vector<char>& out, std::uint32_t v) {
-    put16(out, static_cast<std::uint16_t>(v & 0xffff));
-    put16(out, static_cast<std::uint16_t>(v >> 16));
-}
-void putText(std::vector<char>& out, const char* text) {
-    out.insert(out.end(), text, text + std::char_traits<char>::length(text));
-}
-} // namespace
-
 bool writeWav(const std::string& path, const std::vector<float>& samples) {
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<char> data;
-    data.reserve(44 + bytes);
-    putText(data, "RIFF");
-    put32(data, 36 + bytes);
-    putText(data, "WAVEfmt ");
-    put32(data, 16);
-    put16(data, 1); // PCM
-    put16(data, 1); // mono
-    put32(data, static_cast<std::uint32_t>(config::kSampleRate));
-    put32(data, static_cast<std::uint32_t>(config::kSampleRate) * 2);
-    put16(data, 2);
-    put16(data, 16);
-    putText(data, "data");
-    put32(data, bytes);
-    for (float s : samples) {
-        const float c = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
-        put16(data,
-              static_cast<std::uint16_t>(static_cast<std::int16_t>(c < 0 ? c - 0.5f : c + 0.5f)));
-    }
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f)
+    WavWriter wav;
+    if (!wav.open(path))
         return false;
-    f.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(f);
+    wav.write(samples);
+    return wav.finish();
 }
 
 } // namespace velmora::synth

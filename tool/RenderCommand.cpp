@@ -6,7 +6,8 @@
 #include "routine/SequenceBuilder.h"
 #include "session/PlayerControllerSession.h"
 #include "synth/OfflineRenderer.h"
-#include "synth/SynthTunables.h"
+#include "synth/SynthConfig.h"
+#include "synth/WavWriter.h"
 
 #include <cstdio>
 #include <vector>
@@ -97,8 +98,11 @@ int runRenderCommand(int argc, char** argv) {
     const double limit = session->player().ticks() / 4.0 * 60.0 / tempo + extraSeconds;
     const std::uint64_t limitFrames = std::uint64_t(limit * synth::config::kSampleRate);
     const std::uint64_t tailFrames =
-        std::uint64_t(synth::config::kOfflineTail.count() * synth::config::kSampleRate / 1000);
-    std::vector<float> samples;
+        std::uint64_t(synth::config::offlineTail.count() * synth::config::sampleRate / 1000);
+    // The audio goes to the file as it is rendered.
+    synth::WavWriter wav;
+    const bool writing = o.values.contains("wav");
+    const bool opened = writing && wav.open(o.values.value("wav").toLocal8Bit().toStdString());
     std::vector<float> block(blockFrames);
     std::uint64_t rendered = 0;
     std::uint64_t tailLeft = tailFrames;
@@ -107,14 +111,14 @@ int runRenderCommand(int argc, char** argv) {
         synth.waitForSoundFont(); // the sound does not depend on how fast the SoundFont loads
         synth.render(block);
         rendered += blockFrames;
-        samples.insert(samples.end(), block.begin(), block.end());
+        if (opened)
+            wav.write(block);
         synth.deliver(synth.renderedFrames());
         if (complete)
             tailLeft = tailLeft > blockFrames ? tailLeft - blockFrames : 0;
     }
     std::fflush(stdout);
-    if (o.values.contains("wav") &&
-        !synth::writeWav(o.values.value("wav").toLocal8Bit().toStdString(), samples))
+    if (writing && !(opened && wav.finish()))
         return line.fail(o.values.value("wav") + QStringLiteral(": cannot be written"));
     if (!complete)
         return line.fail(QStringLiteral("the routine did not complete within %1 s").arg(limit));

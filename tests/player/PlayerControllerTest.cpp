@@ -283,6 +283,7 @@ TEST_F(PlayerControllerTest, ADocumentWithoutPartsChangesNothing) {
 } // namespace
 } // namespace velmora
 
+#include "../synth/LoadingGate.h"
 #include "controller/PlayerControllerSynth.h"
 
 namespace velmora {
@@ -336,6 +337,58 @@ TEST(PlayerControllerSynthesizer, PlaysToCompleteOnTheVirtualClock) {
               1);
     EXPECT_FALSE(synth.synthesizer().playing());
     stage.removeEventListeners(&player);
+}
+
+// Start-up with the bowed voice: PLAY comes while the General MIDI bank is still being opened
+// (held at the loading gate); playback starts at once and every note is on time.
+TEST(PlayerControllerSynthesizer, PlaysOnTimeWhileTheSoundFontIsStillLoading) {
+    AppSettings::reset();
+    RoutineState::reset();
+    AppSettings::voice = "bowed";
+    ScopedPlatform platform;
+    Stage stage;
+    test::FakeContent content;
+    content.stage = &stage;
+    content.routineAttributes = {{"instrument", "violin"}, {"fretlimit", "8"}};
+    test::RoutineFixture f;
+    f.divisions = 2;
+    f.measures = {
+        {200,
+         {note("A", 4, 2, 2, 0), note("B", 4, 1, 2, 2), note("E", 5, 1, 1, 0), test::rest(2)}}};
+    f.load(content.document);
+    RoutineState::bpm = 120;
+    RoutineState::origBpm = 120;
+    auto gate = std::make_shared<LoadingGate>();
+    synth::SynthSettings settings(VELMORA_TEST_SOUNDFONT);
+    settings.beforeSoundFontOpen = LoadingGate::hook(gate);
+    PlayerControllerSynth synth(settings);
+    LoadingGate::Opener opener{gate};
+    synth.startClockOutput(std::chrono::milliseconds(5));
+    PlayerController player(content, synth);
+    stage.addChild(&player);
+    std::vector<std::pair<std::int64_t, int>> playNotes; // time, arrivals at the gate by then
+    stage.addEventListener(&playNotes, AppEvent::PLAY_NOTE, [&](const Event&) {
+        playNotes.emplace_back(platform.clock.now(), gate->arrivals());
+    });
+
+    stage.dispatchEvent(AppEvent(AppEvent::LESSON, true)); // reads the routine and plays it
+    gate->awaitArrivals(1);
+    for (int i = 0; i < 60; ++i)
+        platform.advance(std::chrono::milliseconds(10));
+    // The first note at its tick, 0.5 s in (a quarter rest at 120), the bank still loading.
+    ASSERT_EQ(playNotes.size(), 1u);
+    EXPECT_NEAR(double(playNotes[0].first), 500.0, 5.0);
+    EXPECT_EQ(playNotes[0].second, 1);
+    EXPECT_TRUE(synth.synthesizer().playing());
+
+    gate->open();
+    synth.synthesizer().waitForSoundFont();
+    for (int i = 0; i < 100; ++i)
+        platform.advance(std::chrono::milliseconds(10));
+    ASSERT_EQ(playNotes.size(), 3u);
+    EXPECT_NEAR(double(playNotes[1].first), 1000.0, 5.0);
+    EXPECT_NEAR(double(playNotes[2].first), 1250.0, 5.0);
+    stage.removeChild(&player);
 }
 
 } // namespace
