@@ -1,6 +1,6 @@
 #include "synth/GeneralMidiBank.h"
 
-#include "synth/SoundFontSends.h"
+#include "synth/SoundFontPiecesFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,12 +18,14 @@ int pinChannel(std::size_t index) {
 }
 } // namespace
 
-std::unique_ptr<GeneralMidiBank> GeneralMidiBank::open(const std::string& soundFont, double rate) {
+std::unique_ptr<GeneralMidiBank> GeneralMidiBank::open(const std::string& soundFont, double rate,
+                                                       const std::vector<int>& programs) {
     std::error_code ec;
     if (soundFont.empty() || !std::filesystem::is_regular_file(soundFont, ec))
         return nullptr;
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
         fluid_set_log_function(level, silence, nullptr);
+    const std::optional<SoundFontLayout> layout = SoundFontLayout::read(soundFont);
     std::unique_ptr<GeneralMidiBank> bank(new GeneralMidiBank);
     bank->_settings = new_fluid_settings();
     if (!bank->_settings)
@@ -35,17 +37,34 @@ std::unique_ptr<GeneralMidiBank> GeneralMidiBank::open(const std::string& soundF
     fluid_settings_setint(bank->_settings, "synth.midi-channels", 2 * config::trackChannels);
     // Sample data is read per program as it is selected, not the whole file at once.
     fluid_settings_setint(bank->_settings, "synth.dynamic-sample-loading", 1);
-    // The chorus unit runs only once a program that sends to it is held (its output is
-    // silence until then).
-    fluid_settings_setint(bank->_settings, "synth.chorus.active", 0);
+    // The chorus unit runs only when a program sends to it: its output is silence otherwise.
+    bank->_chorus = !layout || std::any_of(programs.begin(), programs.end(),
+                                           [&](int p) { return layout->sendsToChorus(p); });
+    fluid_settings_setint(bank->_settings, "synth.chorus.active", bank->_chorus ? 1 : 0);
     bank->_synth = new_fluid_synth(bank->_settings);
-    if (!bank->_synth)
+    if (!bank->_synth || !bank->load(soundFont, layout, programs))
         return nullptr;
-    // No program is selected on any channel yet, so nothing is read but the file's layout.
-    if (fluid_synth_sfload(bank->_synth, soundFont.c_str(), 0) == FLUID_FAILED)
-        return nullptr;
-    bank->_sends = SoundFontSends::read(soundFont);
+    for (int program : programs)
+        bank->hold(program);
     return bank;
+}
+
+// Gives FluidSynth the file with the preset data of `programs` only when it can be made, the
+// whole file otherwise. No program is selected on any channel yet, so no sample is read.
+bool GeneralMidiBank::load(const std::string& soundFont,
+                           const std::optional<SoundFontLayout>& layout,
+                           const std::vector<int>& programs) {
+    if (layout)
+        if (auto pieces = layout->only(programs)) {
+            _pieces = std::make_unique<SoundFontPieces>(std::move(*pieces));
+            if (fluid_sfloader_t* loader = SoundFontPiecesFile::loader(_settings)) {
+                fluid_synth_add_sfloader(_synth, loader);
+                const std::string name = SoundFontPiecesFile::registerPieces(_pieces.get());
+                if (fluid_synth_sfload(_synth, name.c_str(), 0) != FLUID_FAILED)
+                    return true;
+            }
+        }
+    return fluid_synth_sfload(_synth, soundFont.c_str(), 0) != FLUID_FAILED;
 }
 
 bool GeneralMidiBank::hold(int program) {
@@ -56,10 +75,6 @@ bool GeneralMidiBank::hold(int program) {
         fluid_synth_program_change(_synth, pinChannel(_programs.size()), p) != FLUID_OK)
         return false;
     _programs.push_back(p);
-    if (!_chorus && (!_sends || _sends->chorus(p))) {
-        fluid_synth_chorus_on(_synth, -1, 1);
-        _chorus = true;
-    }
     return true;
 }
 
@@ -68,6 +83,8 @@ GeneralMidiBank::~GeneralMidiBank() {
         delete_fluid_synth(_synth);
     if (_settings)
         delete_fluid_settings(_settings);
+    if (_pieces)
+        SoundFontPiecesFile::forget(_pieces.get());
 }
 
 bool GeneralMidiBank::holds(int program) const noexcept {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "synth/SoundFontSends.h"
+#include "synth/SoundFontLayout.h"
 #include "synth/SynthConfig.h"
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,21 +15,20 @@ struct _fluid_synth_t;
 namespace velmora::synth {
 
 // The General MIDI bank: one FluidSynth instance playing a SoundFont, one MIDI channel per
-// track. Only the sample data of the programs it holds is read (each is held on a channel of
-// its own, so tracks change between them without touching the file). Opened and given its
-// programs on the loading thread; once handed over, everything runs on the render thread.
+// track, holding a fixed set of programs. FluidSynth is given the file with the preset data of
+// those programs only, and reads the sample data of a program as it is selected; each program
+// is held on a channel of its own, so tracks change between them without touching the file.
+// Opened on the loading thread; once handed over, everything runs on the render thread.
 class GeneralMidiBank {
 public:
-    // Reads the SoundFont's layout but no sample data. Null when it cannot be read;
-    // FluidSynth's own messages are silenced.
-    static std::unique_ptr<GeneralMidiBank> open(const std::string& soundFont, double rate);
+    // Null when the SoundFont cannot be read; FluidSynth's own messages are silenced. Holds
+    // at most config::pinnedPrograms of `programs` (0 to 127).
+    static std::unique_ptr<GeneralMidiBank> open(const std::string& soundFont, double rate,
+                                                 const std::vector<int>& programs);
     ~GeneralMidiBank();
     GeneralMidiBank(const GeneralMidiBank&) = delete;
     GeneralMidiBank& operator=(const GeneralMidiBank&) = delete;
 
-    // Reads the sample data of `program` (0 to 127); false when it cannot, or when the bank
-    // holds config::pinnedPrograms already. Before the bank is handed over only.
-    bool hold(int program);
     // True when `program` was loaded, so a track can play it.
     bool holds(int program) const noexcept;
     const std::vector<int>& programs() const { return _programs; }
@@ -49,12 +47,15 @@ public:
 
 private:
     GeneralMidiBank() = default;
+    bool load(const std::string& soundFont, const std::optional<SoundFontLayout>& layout,
+              const std::vector<int>& programs);
+    bool hold(int program);
     void enableChorusIfSent(int channel, int key) noexcept;
 
     _fluid_hashtable_t* _settings = nullptr;
     _fluid_synth_t* _synth = nullptr;
+    std::unique_ptr<SoundFontPieces> _pieces; // what FluidSynth reads, when not the whole file
     std::vector<int> _programs;
-    std::optional<SoundFontSends> _sends;
     bool _chorus = false;
     std::array<float, config::maximumBlockFrames> _left{};
     std::array<float, config::maximumBlockFrames> _right{};

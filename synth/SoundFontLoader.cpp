@@ -15,7 +15,6 @@ void SoundFontLoader::stop() {
     if (_thread.joinable())
         _thread.join();
     delete _ready.exchange(nullptr);
-    _spare.reset();
 }
 
 void SoundFontLoader::request(std::vector<int> programs) {
@@ -45,17 +44,13 @@ void SoundFontLoader::run() {
         const std::uint64_t ticket = _asked;
         const std::vector<int> programs = _programs;
         lock.unlock();
-        if (!_spare && !failed()) {
+        if (!programs.empty() && !failed()) {
             if (_beforeOpen)
                 _beforeOpen();
-            _spare = GeneralMidiBank::open(_soundFont, _rate);
-            if (!_spare)
+            auto bank = GeneralMidiBank::open(_soundFont, _rate, programs);
+            if (!bank)
                 _failed.store(true, std::memory_order_release);
-        }
-        if (_spare && !programs.empty()) {
-            for (int p : programs)
-                _spare->hold(p);
-            delete _ready.exchange(_spare.release(), std::memory_order_acq_rel);
+            delete _ready.exchange(bank.release(), std::memory_order_acq_rel);
         }
         lock.lock();
         _built = ticket;

@@ -17,8 +17,8 @@ namespace velmora::synth {
 // Opens General MIDI banks on a thread of its own (started by the first request), so neither
 // the control side nor the render side ever waits for the SoundFont. The control side asks for
 // the programs a bank must hold; the render side takes the newest bank built. A request
-// without programs only reads the layout ahead, into the bank the next request fills. A bank
-// not taken before a newer one is built is freed here, unseen.
+// without programs builds nothing. A bank not taken before a newer one is built is freed
+// here, unseen.
 class SoundFontLoader {
 public:
     // `beforeOpen` (may be empty) runs on the loading thread before each bank is opened.
@@ -55,7 +55,6 @@ private:
     bool _stopping = false;
     std::atomic<bool> _failed{false};
     std::atomic<GeneralMidiBank*> _ready{nullptr};
-    std::unique_ptr<GeneralMidiBank> _spare; // loading thread: opened, not filled yet
     std::thread _thread;
 };
 

@@ -3,7 +3,7 @@
 #include "LoadingGate.h"
 #include "SignalTools.h"
 #include "synth/OfflineRenderer.h"
-#include "synth/SoundFontSends.h"
+#include "synth/SoundFontLayout.h"
 #include "synth/Synthesizer.h"
 
 #include <algorithm>
@@ -143,14 +143,44 @@ TEST(SoundFontLoading, AProgramAskedForDuringPlaybackComesWithoutABreak) {
 }
 
 TEST(SoundFontLoading, ChorusSendsAreReadFromTheFilesGenerators) {
-    const auto sends = SoundFontSends::read(generalMidiSoundFont);
-    ASSERT_TRUE(sends.has_value()) << generalMidiSoundFont;
+    const auto layout = SoundFontLayout::read(generalMidiSoundFont);
+    ASSERT_TRUE(layout.has_value()) << generalMidiSoundFont;
     // The violin family sends nothing to the chorus in the General MIDI SoundFont; the jazz
     // guitar does.
     const std::pair<int, bool> programs[] = {
         {40, false}, {41, false}, {42, false}, {43, false}, {26, true}};
     for (const auto& [program, chorus] : programs)
-        EXPECT_EQ(sends->chorus(program), chorus) << program;
-    EXPECT_FALSE(SoundFontSends::read(VELMORA_NOT_A_SOUNDFONT).has_value());
-    EXPECT_FALSE(SoundFontSends::read("/nonexistent/font.sf2").has_value());
+        EXPECT_EQ(layout->sendsToChorus(program), chorus) << program;
+    EXPECT_FALSE(SoundFontLayout::read(VELMORA_NOT_A_SOUNDFONT).has_value());
+    EXPECT_FALSE(SoundFontLayout::read("/nonexistent/font.sf2").has_value());
+}
+
+TEST(SoundFontLoading, TheFileGivenToTheSynthHoldsOnlyTheProgramsAskedFor) {
+    const auto layout = SoundFontLayout::read(generalMidiSoundFont);
+    ASSERT_TRUE(layout.has_value());
+    auto u32 = [](const std::vector<char>& d, std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(d[at + std::size_t(i)]);
+        return v;
+    };
+    const std::pair<std::vector<int>, std::vector<int>> cases[] = {
+        {{40}, {40}}, {{26, 40}, {40, 26}}, {{}, {}}, {{40, 40}, {40}}};
+    for (const auto& [asked, presets] : cases) {
+        const auto pieces = layout->only(asked);
+        ASSERT_TRUE(pieces.has_value());
+        // A RIFF file of the pieces' size, the sample data list as it stands in the file.
+        ASSERT_EQ(std::string(pieces->head.data(), 4), "RIFF");
+        EXPECT_EQ(u32(pieces->head, 4) + 8, pieces->size());
+        EXPECT_GT(pieces->sampleListBytes, 100'000'000u);
+        // The preset headers: the programs asked for in the file's order, then the terminal.
+        const std::vector<char>& t = pieces->tail;
+        ASSERT_EQ(std::string(t.data() + 8, 8), "pdtaphdr");
+        const std::uint32_t headers = u32(t, 16) / 38;
+        ASSERT_EQ(headers, presets.size() + 1);
+        for (std::size_t i = 0; i < presets.size(); ++i)
+            EXPECT_EQ(static_cast<unsigned char>(t[20 + i * 38 + 20]), presets[i]);
+        EXPECT_EQ(std::string(t.data() + 20 + presets.size() * 38, 3), "EOP");
+        EXPECT_LT(t.size(), 20'000u); // of the file's 200 kB of preset data
+    }
 }
