@@ -5,6 +5,7 @@
 #include "synth/Synthesizer.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -106,15 +107,22 @@ void BM_FluidsynthCommandPeer(benchmark::State& state) {
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 
+// The bank with the bowed program, as the first PLAY asks for it (wall time: it is opened on
+// the loading thread).
 void BM_OpenGeneralMidiBank(benchmark::State& state) {
+    const auto sequence = compileMml("o4a;").sequence();
     for (auto _ : state) {
-        const double start = threadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
         Synthesizer synth(SynthSettings{soundFont});
         if (!synth.openGeneralMidi()) {
             state.SkipWithError("SoundFont missing");
             return;
         }
-        state.SetIterationTime(threadCpuSeconds() - start);
+        synth.play(sequence);
+        synth.setTrackVoice(0, Voice::preset(Bank::GeneralMidi, bowedProgram));
+        synth.waitForSoundFont();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 

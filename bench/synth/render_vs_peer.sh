@@ -2,8 +2,9 @@
 # Whole-process time and peak memory of an offline render: `velmora-tool render` of a 320-note
 # violin routine (bench/synth/make_routine.py; the strings alone, --mode 0) with the bowed and
 # the plucked voice, against the fluidsynth command's fast render of the same notes
-# (`fluidsynth -ni -F out.wav FluidR3_GM.sf2 routine.mid`). The three run in turn, one warm-up
-# round first, so each ratio compares runs made side by side.
+# (`fluidsynth -ni -F out.wav FluidR3_GM.sf2 routine.mid`), and with the subdivision voice
+# (no SoundFont program) for the tool's own share. They run in turn, one warm-up round first,
+# so each ratio compares runs made side by side.
 # Usage: bench/synth/render_vs_peer.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -30,6 +31,8 @@ run() { # NAME COMMAND...: appends "wall_s cpu_s peak_KiB" to $work/NAME
 for round in $(seq 0 "$runs"); do
   run bowed "$tool" render --data "$work/data" --mode 0 --voice bowed --wav "$work/bowed.wav"
   run plucked "$tool" render --data "$work/data" --mode 0 --voice plucked --wav "$work/plucked.wav"
+  run subdivision "$tool" render --data "$work/data" --mode 0 --voice subdivision \
+    --wav "$work/subdivision.wav"
   run peer fluidsynth -ni -F "$work/peer.wav" "$sound_font" "$work/routine.mid"
 done
 
@@ -38,9 +41,9 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 column() { tail -n +2 "$work/$1" | awk -v c="$2" '{ print $c }'; }
 ratio() { paste -d ' ' <(column "$1" "$3") <(column "$2" "$3") | awk '{ print $1 / $2 }'; }
 
-printf '%-8s %10s %10s %12s %14s %14s\n' "" "wall s" "cpu s" "peak MiB" "wall / peer" "cpu / peer"
-for name in bowed plucked peer; do
-  printf '%-8s %10.3f %10.3f %12.1f %14.2f %14.2f\n' "$name" \
+printf '%-12s %10s %10s %12s %14s %14s\n' "" "wall s" "cpu s" "peak MiB" "wall / peer" "cpu / peer"
+for name in bowed plucked subdivision peer; do
+  printf '%-12s %10.3f %10.3f %12.1f %14.2f %14.2f\n' "$name" \
     "$(column "$name" 1 | median)" "$(column "$name" 2 | median)" \
     "$(column "$name" 3 | median | awk '{ print $1 / 1024 }')" \
     "$(ratio "$name" peer 1 | median)" "$(ratio "$name" peer 2 | median)"
