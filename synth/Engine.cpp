@@ -20,7 +20,7 @@ float limit(float x) {
 Engine::Engine(double rate) : _rate(rate), _notifications(notificationCapacity) {
     _room.setSampleRate(rate);
     _bankTail = static_cast<std::int64_t>(
-        std::chrono::duration<double>(config::soundFontTail).count() * rate);
+        std::chrono::duration<double>(config::kSoundFontTail).count() * rate);
 }
 
 Engine::~Engine() = default;

@@ -13,8 +13,8 @@ void silence(int, const char*, void*) {}
 // Channels beyond the sixteen the tracks use, each holding one program's samples; never the
 // percussion channel of their group of sixteen.
 int pinChannel(std::size_t index) {
-    const int channel = config::trackChannels + static_cast<int>(index);
-    return channel % config::trackChannels >= config::percussionChannel ? channel + 1 : channel;
+    const int channel = config::kTrackChannels + static_cast<int>(index);
+    return channel % config::kTrackChannels >= config::kPercussionChannel ? channel + 1 : channel;
 }
 } // namespace
 
@@ -34,7 +34,7 @@ std::unique_ptr<GeneralMidiBank> GeneralMidiBank::open(const std::string& soundF
     fluid_settings_setnum(bank->_settings, "synth.gain", config::kSoundFontGain);
     fluid_settings_setint(bank->_settings, "synth.cpu-cores", 1);
     fluid_settings_setint(bank->_settings, "synth.threadsafe-api", 0);
-    fluid_settings_setint(bank->_settings, "synth.midi-channels", 2 * config::trackChannels);
+    fluid_settings_setint(bank->_settings, "synth.midi-channels", 2 * config::kTrackChannels);
     // Sample data is read per program as it is selected, not the whole file at once.
     fluid_settings_setint(bank->_settings, "synth.dynamic-sample-loading", 1);
     // The chorus unit runs only when a program sends to it: its output is silence otherwise.
@@ -71,7 +71,7 @@ bool GeneralMidiBank::hold(int program) {
     const int p = std::clamp(program, 0, 127);
     if (holds(p))
         return true;
-    if (_programs.size() >= config::pinnedPrograms ||
+    if (_programs.size() >= config::kPinnedPrograms ||
         fluid_synth_program_change(_synth, pinChannel(_programs.size()), p) != FLUID_OK)
         return false;
     _programs.push_back(p);
@@ -108,7 +108,7 @@ void GeneralMidiBank::noteOn(int channel, int key, int velocity) noexcept {
 // A voice sending to the chorus although the file's generators said none would (a safety
 // net): the unit's output was silence until now, so it starts before that voice is rendered.
 void GeneralMidiBank::enableChorusIfSent(int channel, int key) noexcept {
-    std::array<fluid_voice_t*, config::chorusCheckVoices> voices{};
+    std::array<fluid_voice_t*, config::kChorusCheckVoices> voices{};
     fluid_synth_get_voicelist(_synth, voices.data(), static_cast<int>(voices.size()), -1);
     for (fluid_voice_t* v : voices) {
         if (!v)
@@ -133,7 +133,7 @@ void GeneralMidiBank::setVolume(int channel, int volume) noexcept {
 }
 
 void GeneralMidiBank::allNotesOff() noexcept {
-    for (int ch = 0; ch < config::trackChannels; ++ch)
+    for (int ch = 0; ch < config::kTrackChannels; ++ch)
         fluid_synth_all_notes_off(_synth, ch);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "synth/SoundFontLayout.h"
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <array>
 #include <memory>
@@ -22,7 +22,7 @@ namespace velmora::synth {
 class GeneralMidiBank {
 public:
     // Null when the SoundFont cannot be read; FluidSynth's own messages are silenced. Holds
-    // at most config::pinnedPrograms of `programs` (0 to 127).
+    // at most config::kPinnedPrograms of `programs` (0 to 127).
     static std::unique_ptr<GeneralMidiBank> open(const std::string& soundFont, double rate,
                                                  const std::vector<int>& programs);
     ~GeneralMidiBank();
@@ -57,8 +57,8 @@ private:
     std::unique_ptr<SoundFontPieces> _pieces; // what FluidSynth reads, when not the whole file
     std::vector<int> _programs;
     bool _chorus = false;
-    std::array<float, config::maximumBlockFrames> _left{};
-    std::array<float, config::maximumBlockFrames> _right{};
+    std::array<float, config::kMaximumBlockFrames> _left{};
+    std::array<float, config::kMaximumBlockFrames> _right{};
 };
 
 } // namespace velmora::synth

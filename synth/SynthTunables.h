@@ -43,9 +43,9 @@ inline constexpr std::chrono::milliseconds kRoomTail{3000}; // the room runs thi
 // General MIDI bank.
 inline constexpr std::string_view kDefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 inline constexpr float kSoundFontGain = 1.0f;
-inline constexpr int kPercussionChannel = 9; // never used for melodic tracks
-inline constexpr int kTrackChannels = 16;    // MIDI channels the tracks play on
-inline constexpr std::size_t kPinnedPrograms = 15;      // programs a bank holds at most
+inline constexpr int kPercussionChannel = 9;           // never used for melodic tracks
+inline constexpr int kTrackChannels = 16;              // MIDI channels the tracks play on
+inline constexpr std::size_t kPinnedPrograms = 15;     // programs a bank holds at most
 inline constexpr std::size_t kChorusCheckVoices = 256; // FluidSynth's default polyphony
 // The bank keeps rendering this long after its last note, so its reverb rings out.
 inline constexpr std::chrono::milliseconds kSoundFontTail{3000};

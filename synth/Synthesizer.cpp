@@ -12,8 +12,8 @@ constexpr std::size_t discardBankCapacity = 16;
 } // namespace
 
 Synthesizer::Synthesizer(SynthSettings settings)
-    : _settings(std::move(settings)), _engine(config::sampleRate),
-      _loader(_settings.soundFont, config::sampleRate, _settings.beforeSoundFontOpen),
+    : _settings(std::move(settings)), _engine(config::kSampleRate),
+      _loader(_settings.soundFont, config::kSampleRate, _settings.beforeSoundFontOpen),
       _commands(commandCapacity), _discarded(discardCapacity),
       _discardedBanks(discardBankCapacity) {}
 
@@ -50,8 +50,8 @@ void Synthesizer::askForProgram(int program) {
         return;
     }
     _programs.insert(_programs.begin(), p);
-    if (_programs.size() > config::pinnedPrograms)
-        _programs.resize(config::pinnedPrograms);
+    if (_programs.size() > config::kPinnedPrograms)
+        _programs.resize(config::kPinnedPrograms);
     if (_loader.started())
         _loader.request(_programs);
     else

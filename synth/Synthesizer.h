@@ -21,7 +21,7 @@
 namespace velmora::synth {
 
 struct SynthSettings {
-    SynthSettings(std::string font = std::string(config::defaultSoundFont))
+    SynthSettings(std::string font = std::string(config::kDefaultSoundFont))
         : soundFont(std::move(font)) {}
 
     // The General MIDI bank's SoundFont; when it cannot be read the bank's programs play our

@@ -126,7 +126,7 @@ void TrackSound::noteOn(int key, int volume, GeneralMidiBank* bank) noexcept {
     // A muted track adds nothing of its own voices: their notes are not run at all.
     if (_gain == 0.0f && targetGain(_settings) == 0.0f)
         return;
-    _slot = (_slot + 1) % config::voicesPerTrack;
+    _slot = (_slot + 1) % config::kVoicesPerTrack;
     _current = &generator(_kind, _slot);
     _current->noteOn(440.0 * std::exp2((shifted - 69) / 12.0), level);
 }

@@ -1,6 +1,6 @@
 #include "synth/WavWriter.h"
 
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,8 +25,8 @@ void header(char* out, std::uint32_t bytes) {
     put32(out + 16, 16);
     put16(out + 20, 1); // PCM
     put16(out + 22, 1); // mono
-    put32(out + 24, static_cast<std::uint32_t>(config::sampleRate));
-    put32(out + 28, static_cast<std::uint32_t>(config::sampleRate) * 2);
+    put32(out + 24, static_cast<std::uint32_t>(config::kSampleRate));
+    put32(out + 28, static_cast<std::uint32_t>(config::kSampleRate) * 2);
     put16(out + 32, 2);
     put16(out + 34, 16);
     std::memcpy(out + 36, "data", 4);

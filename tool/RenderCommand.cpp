@@ -6,7 +6,7 @@
 #include "routine/SequenceBuilder.h"
 #include "session/PlayerControllerSession.h"
 #include "synth/OfflineRenderer.h"
-#include "synth/SynthConfig.h"
+#include "synth/SynthTunables.h"
 #include "synth/WavWriter.h"
 
 #include <cstdio>
@@ -98,7 +98,7 @@ int runRenderCommand(int argc, char** argv) {
     const double limit = session->player().ticks() / 4.0 * 60.0 / tempo + extraSeconds;
     const std::uint64_t limitFrames = std::uint64_t(limit * synth::config::kSampleRate);
     const std::uint64_t tailFrames =
-        std::uint64_t(synth::config::offlineTail.count() * synth::config::sampleRate / 1000);
+        std::uint64_t(synth::config::kOfflineTail.count() * synth::config::kSampleRate / 1000);
     // The audio goes to the file as it is rendered.
     synth::WavWriter wav;
     const bool writing = o.values.contains("wav");

@@ -44,8 +44,8 @@ struct LiveRun {
         setup(synth);
     }
     void renderTo(double seconds) {
-        std::vector<float> block(config::maximumBlockFrames);
-        const auto until = static_cast<std::size_t>(seconds * config::sampleRate);
+        std::vector<float> block(config::kMaximumBlockFrames);
+        const auto until = static_cast<std::size_t>(seconds * config::kSampleRate);
         while (samples.size() < until) {
             const std::size_t n = std::min(block.size(), until - samples.size());
             synth.render(std::span<float>(block.data(), n));
@@ -54,8 +54,8 @@ struct LiveRun {
         }
     }
     std::vector<float> window(double from, double to) const {
-        return {samples.begin() + std::ptrdiff_t(from * config::sampleRate),
-                samples.begin() + std::ptrdiff_t(to * config::sampleRate)};
+        return {samples.begin() + std::ptrdiff_t(from * config::kSampleRate),
+                samples.begin() + std::ptrdiff_t(to * config::kSampleRate)};
     }
 };
 
