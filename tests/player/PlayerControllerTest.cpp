@@ -346,7 +346,7 @@ TEST(PlayerControllerSynthesizer, PlaysOnTimeWhileTheSoundFontIsStillLoading) {
     RoutineState::reset();
     AppSettings::voice = "bowed";
     ScopedPlatform platform;
-    Stage stage;
+    EventStage stage;
     test::FakeContent content;
     content.stage = &stage;
     content.routineAttributes = {{"instrument", "violin"}, {"fretlimit", "8"}};
@@ -365,7 +365,7 @@ TEST(PlayerControllerSynthesizer, PlaysOnTimeWhileTheSoundFontIsStillLoading) {
     LoadingGate::Opener opener{gate};
     synth.startClockOutput(std::chrono::milliseconds(5));
     PlayerController player(content, synth);
-    stage.addChild(&player);
+    player.attach(stage);
     std::vector<std::pair<std::int64_t, int>> playNotes; // time, arrivals at the gate by then
     stage.addEventListener(&playNotes, AppEvent::PLAY_NOTE, [&](const Event&) {
         playNotes.emplace_back(platform.clock.now(), gate->arrivals());
@@ -388,7 +388,7 @@ TEST(PlayerControllerSynthesizer, PlaysOnTimeWhileTheSoundFontIsStillLoading) {
     ASSERT_EQ(playNotes.size(), 3u);
     EXPECT_NEAR(double(playNotes[1].first), 1000.0, 5.0);
     EXPECT_NEAR(double(playNotes[2].first), 1250.0, 5.0);
-    stage.removeChild(&player);
+    stage.removeEventListeners(&player);
 }
 
 } // namespace
