@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
             view.fitToScreen();
         const QString screenshot = options.value().screenshot;
         if (!screenshot.isEmpty()) {
-            // A picture of the window some time after the first content load, then the end.
+            // A picture of the window some time after the first content load, then the end;
+            // without content in time, a picture of what is on screen and status 2.
             auto taken = std::make_shared<bool>(false);
             stage.addEventListener(&view, velmora::AppEvent::CONTENT_LOADED, [&, taken](auto&) {
                 if (std::exchange(*taken, true))
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
                     const bool saved = view.grab().save(screenshot, "PNG");
                     QApplication::exit(saved ? 0 : 1);
                 });
+            });
+            clock.singleShot(options.value().timeout, [&, taken] {
+                if (std::exchange(*taken, true))
+                    return;
+                const bool saved = view.grab().save(screenshot, "PNG");
+                QApplication::exit(saved ? 2 : 1);
             });
         }
         const QString score = options.value().importScore;

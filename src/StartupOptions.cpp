@@ -100,6 +100,14 @@ Result<StartupOptions> StartupOptions::parse(const CommandLine& line) {
             return Result<StartupOptions>::failure(
                 QStringLiteral("--after-ms needs a whole number of milliseconds"));
     }
+    if (line.hasFlag(QStringLiteral("timeout"))) {
+        bool ok = false;
+        const int seconds = line.option(QStringLiteral("timeout")).toInt(&ok);
+        if (!ok || seconds < 1)
+            return Result<StartupOptions>::failure(
+                QStringLiteral("--timeout needs a whole number of seconds from 1"));
+        options.timeout = std::chrono::seconds(seconds);
+    }
     if (line.hasFlag(QStringLiteral("size"))) {
         static const QRegularExpression form(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
         const QRegularExpressionMatch match = form.match(line.option(QStringLiteral("size")));

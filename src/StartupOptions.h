@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StartupTunables.h"
 #include "platform/CommandLine.h"
 #include "platform/Result.h"
 
@@ -7,12 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 namespace velmora {
 
 // The app's own command-line options: "--system-host HOST[:PORT]", "--backup-host
-// HOST[:PORT]", "--screenshot FILE [--after-ms N] [--size WxH]" and "--import FILE".
+// HOST[:PORT]", "--screenshot FILE [--after-ms N] [--size WxH] [--timeout SECONDS]" and
+// "--import FILE".
 struct StartupOptions {
     QString systemHost; // empty: the build's host
     QString backupHost;
@@ -20,6 +23,9 @@ struct StartupOptions {
     int afterMs = 0;
     QSize size;          // window size; invalid: the default
     QString importScore; // a MusicXML score stored as a custom routine once the content is loaded
+    // With a screenshot: when no content has loaded after this long, the picture is taken
+    // anyway and the app ends with status 2.
+    std::chrono::seconds timeout = startup::kScreenshotTimeout;
 
     // The options, or an error text naming the bad one.
     static Result<StartupOptions> parse(const CommandLine& line);

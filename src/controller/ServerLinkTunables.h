@@ -19,7 +19,7 @@ inline constexpr std::chrono::milliseconds kConfigRequestTimeout = 3s;
 // After this long from the first configuration request a cached configuration is applied
 // at once, so that a silent host cannot hold the start (probe, configuration and update
 // check fit in 15 s).
-inline constexpr std::chrono::milliseconds kConfigDeadline = 6s;
+inline constexpr std::chrono::milliseconds kConfigDeadline = 5s;
 // A configuration answer or cache longer than this is damaged (a real one is about 1 KB).
 inline constexpr int kMaxConfigChars = 256 * 1024;
 // The support mailbox at the website host.

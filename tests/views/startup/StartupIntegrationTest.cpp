@@ -3,6 +3,7 @@
 #include "util/Xor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,15 +83,17 @@ struct AppRun {
     bool screenshot = false;
 };
 
-AppRun runApp(const QString& storage, const QString& host) {
+AppRun runApp(const QString& storage, const QString& host, const QStringList& extra = {}) {
     const QString shot = storage + "/../shot.png";
     QFile::remove(shot);
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     app.setProcessEnvironment(env);
-    app.start(kAppProgram, {"--storage", storage, "--system-host", host, "--backup-host", host,
-                            "--screenshot", shot, "--after-ms", "0", "--size", "800x600"});
+    app.start(kAppProgram,
+              QStringList{"--storage", storage, "--system-host", host, "--backup-host", host,
+                          "--screenshot", shot, "--after-ms", "0", "--size", "800x600"} +
+                  extra);
     AppRun run;
     run.finished = app.waitForStarted(5000) && app.waitForFinished(20000);
     if (!run.finished) {
@@ -201,6 +205,35 @@ TEST_F(StartupIntegration, WithTheHostStoppedTheCacheAndTheContentOnDiskServe) {
     EXPECT_EQ(offline.exitCode, 0);
     EXPECT_TRUE(offline.screenshot);
     EXPECT_EQ(readFile(storage() + "/staticconfig.txt"), cache);
+}
+
+// No host and nothing on disk: no content ever loads, yet a scripted run ends, with the
+// picture of the start-up panel and status 2.
+TEST_F(StartupIntegration, AScreenshotRunWithoutContentEndsAfterItsTimeout) {
+    const AppRun run = runApp(storage(), "127.0.0.1:1", {"--timeout", "2"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.screenshot);
+}
+
+// With content on disk, a host that takes every connection and never answers cannot hold the
+// start: the lesson screen is there within 15 s.
+TEST_F(StartupIntegration, ASilentHostCannotHoldAStartWithContentOnDisk) {
+    {
+        Host host;
+        ASSERT_GT(host.port(), 0);
+        ASSERT_EQ(runApp(storage(), host.address()).exitCode, 0);
+    }
+    QTcpServer silent; // the kernel completes the connections; nobody reads or answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QElapsedTimer clock;
+    clock.start();
+    const AppRun run = runApp(storage(), QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+    const qint64 elapsedMs = clock.elapsed();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.screenshot);
+    EXPECT_LT(elapsedMs, 15000);
 }
 
 } // namespace

@@ -48,15 +48,18 @@ TEST(StartupOptions, HelpAndVersion) {
 }
 
 TEST(StartupOptions, ReadsEveryOption) {
-    const Result<StartupOptions> options = parse(
-        {"--storage", "/tmp/s", "--system-host", "127.0.0.1:9001", "--backup-host=localhost:9001",
-         "--screenshot", "/tmp/shot.png", "--after-ms", "250", "--size", "1024x700"});
+    const Result<StartupOptions> options =
+        parse({"--storage", "/tmp/s", "--system-host", "127.0.0.1:9001",
+               "--backup-host=localhost:9001", "--screenshot", "/tmp/shot.png", "--after-ms", "250",
+               "--size", "1024x700", "--timeout", "5"});
     ASSERT_TRUE(options) << options.error().toStdString();
     EXPECT_EQ(options.value().systemHost, "127.0.0.1:9001");
     EXPECT_EQ(options.value().backupHost, "localhost:9001");
     EXPECT_EQ(options.value().screenshot, "/tmp/shot.png");
     EXPECT_EQ(options.value().afterMs, 250);
     EXPECT_EQ(options.value().size, QSize(1024, 700));
+    EXPECT_EQ(options.value().timeout, std::chrono::seconds(5));
+    EXPECT_EQ(parse({}).value().timeout, std::chrono::seconds(30));
 }
 
 TEST(StartupOptions, RefusesBadValues) {
@@ -64,7 +67,8 @@ TEST(StartupOptions, RefusesBadValues) {
          {QStringList{"--system-host", "http://x"}, QStringList{"--system-host"},
           QStringList{"--backup-host", "x:99999"}, QStringList{"--screenshot"},
           QStringList{"--after-ms", "-1"}, QStringList{"--after-ms", "soon"},
-          QStringList{"--size", "800"}, QStringList{"--size", "0x600"}}) {
+          QStringList{"--size", "800"}, QStringList{"--size", "0x600"},
+          QStringList{"--timeout", "0"}, QStringList{"--timeout", "1.5"}}) {
         EXPECT_FALSE(parse(args)) << args.join(' ').toStdString();
     }
     EXPECT_TRUE(parse({}));
