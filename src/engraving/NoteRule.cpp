@@ -32,8 +32,12 @@ void engraveNote(EngraveContext& ctx, const ScoreEntry& entry, int index) {
 
     const pugi::xml_node pitch = note.child("pitch");
     const QString step = QString::fromUtf8(pitch.child_value("step"));
-    const int octave = QString::fromUtf8(pitch.child_value("octave")).toInt();
-    const double y = ctx.offsetY - noteY(step, octave);
+    const int octave = std::clamp(QString::fromUtf8(pitch.child_value("octave")).toInt(),
+                                  -kOctaveBound, kOctaveBound);
+    // A head far off the staff stands at the last ledger line allowed, in a space or on it.
+    const double farthest = kLineGap * (kMaxLedgerLines + 0.5);
+    const double y =
+        std::clamp(ctx.offsetY - noteY(step, octave), -farthest, kStaffHeight + farthest);
 
     Glyph head;
     head.entry = index;

@@ -1,5 +1,6 @@
 // Engraving as pure layout: positions of every element per score entry.
 #include "EntryList.h"
+#include "engraving/ScoreConfig.h"
 #include "engraving/ScoreEngraver.h"
 #include "engraving/ScoreSymbols.h"
 
@@ -68,6 +69,29 @@ TEST(EngraveLayout, NoteYAndLedgerLinesUnderAGClef) {
         EXPECT_EQ(head->pos.y(), c.y) << c.step << c.octave;
         EXPECT_EQ(head->pos.x(), 100);
         EXPECT_EQ(ledgerHeights(*head), c.ledgers) << c.step << c.octave;
+    }
+}
+
+// A damaged octave (the reader gives it no playable pitch) still engraves in bounded time
+// and memory: the head stands at most kMaxLedgerLines lines off the staff.
+TEST(EngraveLayout, AnOctaveFarOffTheStaffGetsABoundedNumberOfLedgerLines) {
+    const struct {
+        const char* octave;
+        double y;
+    } cases[] = {{"2147483647", -100}, {"1000000", -100},    {"-99999", 132},
+                 {"-2147483648", 132}, {"99999999999", 132}, {"10", -100}};
+    for (const auto& c : cases) {
+        const std::string note =
+            std::string("<note x='100' fret='0' string='1' easyFret='-1' easyString='-1'>"
+                        "<pitch><step>D</step><octave>") +
+            c.octave + "</octave></pitch><type>quarter</type></note>";
+        const EntryList list(withClef(note).c_str());
+        const score::ScoreLayout layout = engrave(list);
+        const score::Glyph* head = glyphOf(layout.notation, 1, ScoreSymbol::Note);
+        ASSERT_NE(head, nullptr) << c.octave;
+        EXPECT_EQ(head->pos.y(), c.y) << c.octave;
+        EXPECT_LE(ledgerHeights(*head).size(), std::size_t(score_config::kMaxLedgerLines))
+            << c.octave;
     }
 }
 

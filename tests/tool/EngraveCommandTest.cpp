@@ -1,9 +1,14 @@
 // velmora-tool engrave end to end on the sample pack: the picture and the errors.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace velmora {
 namespace {
@@ -76,6 +81,55 @@ TEST_F(EngraveCommand, BadArgumentsFailWithAMessageAndNoPicture) {
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("velmora-tool engrave: ")) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(png("x.png")));
+    }
+}
+
+// A copy of the sample pack with the first octave of the first routine replaced.
+bool copyWithOctave(const QString& from, const QString& to, const QString& octave) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+            return false;
+    }
+    const QString first = to + "/violin/open_strings/quarter_notes.xml";
+    QFile file(first);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype at = text.indexOf(QRegularExpression("<octave>[0-9]+</octave>"));
+    if (at < 0)
+        return false;
+    text.replace(at, text.indexOf("</octave>", at) + 9 - at, "<octave>" + octave + "</octave>");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
+}
+
+// The first note of the first routine at an octave far off the staff: the screen is engraved
+// within 1 GB of address space and 20 s of CPU time (the whole octave once took 12.6 GB and
+// aborted, -99999 1.4 GB).
+TEST_F(EngraveCommand, AnOctaveFarOffTheStaffEngravesWithinBounds) {
+    for (const QString octave : {"2147483647", "-99999"}) {
+        SCOPED_TRACE(octave.toStdString());
+        const QString data = dir.filePath("data" + octave);
+        ASSERT_TRUE(copyWithOctave(QStringLiteral(VELMORA_SAMPLE_DATA), data, octave));
+        QProcess process;
+        process.setChildProcessModifier([] {
+#if !defined(__SANITIZE_ADDRESS__)
+            const rlimit memory{1024ul << 20, 1024ul << 20};
+            setrlimit(RLIMIT_AS, &memory);
+#endif
+            const rlimit cpu{20, 20};
+            setrlimit(RLIMIT_CPU, &cpu);
+        });
+        process.start(QStringLiteral(VELMORA_TOOL),
+                      {"engrave", "--data", data, "--png", png("far.png")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(QImage(png("far.png")).size(), QSize(1280, 800));
+        QFile::remove(png("far.png"));
     }
 }
 
