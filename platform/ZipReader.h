@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 #include "platform/Result.h"
 
 #include <QByteArray>

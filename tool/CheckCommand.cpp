@@ -7,10 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace velmora;
 
@@ -41,12 +44,54 @@ struct Checker {
             report(name, QStringLiteral("cannot be read"));
             return nullptr;
         }
-        auto parsed = LessonTree::parse(QString::fromUtf8(f.readAll()));
+        const QByteArray bytes = f.readAll();
+        auto parsed = LessonTree::parse(QString::fromUtf8(bytes));
         if (!parsed) {
             report(name, QStringLiteral("not well-formed XML: ") + parsed.error());
             return nullptr;
         }
+        // The parser takes text before the first element in its stride; the app's files
+        // begin with an element or the XML declaration (after a byte-order mark at most).
+        const QByteArray start = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+        if (!start.trimmed().startsWith('<'))
+            report(name, QStringLiteral("text before the first element"));
+        reportEntities(name, *parsed.value(), bytes);
         return parsed.value();
+    }
+
+    // Entities the parser left as they stand ("&name;": none but the XML's own are known),
+    // by line and element.
+    void reportEntities(const QString& file, pugi::xml_document& doc, const QByteArray& bytes) {
+        static const QRegularExpression entity(QStringLiteral("&[A-Za-z_][A-Za-z0-9._-]*;"));
+        auto line = [&bytes](std::ptrdiff_t offset) {
+            return bytes.left(qsizetype(std::max<std::ptrdiff_t>(offset, 0))).count('\n') + 1;
+        };
+        auto scan = [&](const char* text, std::ptrdiff_t offset, const QString& where) {
+            const QRegularExpressionMatch m = entity.match(QString::fromUtf8(text));
+            if (m.hasMatch())
+                report(file, QStringLiteral("line %1: the unexpanded entity %2 in %3")
+                                 .arg(line(offset))
+                                 .arg(m.captured(0), where));
+        };
+        struct Walker : pugi::xml_tree_walker {
+            std::function<void(const pugi::xml_node&)> visit;
+            bool for_each(pugi::xml_node& node) override {
+                visit(node);
+                return true;
+            }
+        } walker;
+        walker.visit = [&](const pugi::xml_node& node) {
+            if (node.type() == pugi::node_element) {
+                for (pugi::xml_attribute a : node.attributes())
+                    scan(a.value(), node.offset_debug(),
+                         QStringLiteral("the %1 of <%2>")
+                             .arg(QString::fromUtf8(a.name()), QString::fromUtf8(node.name())));
+            } else if (node.type() == pugi::node_pcdata) {
+                scan(node.value(), node.offset_debug(),
+                     QStringLiteral("<%1>").arg(QString::fromUtf8(node.parent().name())));
+            }
+        };
+        doc.traverse(walker);
     }
 
     void checkRoutine(const QString& lessonFile, const pugi::xml_node& routine) {
@@ -114,8 +159,11 @@ int runCheckCommand(int argc, char** argv) {
         std::fprintf(stderr, "velmora-tool check: %s: not a folder\n", argv[1]);
         return 2;
     }
-    if (auto content = c.read(QStringLiteral("content.xml"), true))
+    if (auto content = c.read(QStringLiteral("content.xml"), true)) {
+        if (!content->document_element().child("lesson"))
+            c.report(QStringLiteral("content.xml"), QStringLiteral("holds no lesson"));
         c.checkLessons(QStringLiteral("content.xml"), content->document_element());
+    }
     for (int n = 2; n <= 10; ++n) {
         const QString name = QStringLiteral("content_%1.xml").arg(n);
         if (auto extra = c.read(name, false))

@@ -1,6 +1,7 @@
 #include "engraving/EngraveContext.h"
 #include "engraving/ScoreTunables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::score {
@@ -24,9 +25,10 @@ void engraveClef(EngraveContext& ctx, const ScoreEntry& entry, int /*index*/) {
     const pugi::xml_node xml = entry.xml;
     const double x0 = entry.startX;
     const QString sign = QString::fromUtf8(xml.attribute("sign").value());
-    const int line = attrInt(xml, "line");
-    const int octaveChange = attrInt(xml, "octaveChange");
-    const int fifths = attrInt(xml, "fifths");
+    // Damaged values are bounded before any arithmetic: a key has at most seven accidentals.
+    const int line = std::clamp(attrInt(xml, "line"), -kOctaveBound, kOctaveBound);
+    const int octaveChange = std::clamp(attrInt(xml, "octaveChange"), -kOctaveBound, kOctaveBound);
+    const int fifths = std::clamp(attrInt(xml, "fifths"), -kMaxKeyFifths, kMaxKeyFifths);
 
     std::optional<ScoreSymbol> symbol;
     if (sign == QLatin1String("G")) {

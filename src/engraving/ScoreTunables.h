@@ -19,8 +19,10 @@ inline constexpr double kLedgerHalf = 8;
 // A head beyond this many ledger lines off the staff (a damaged octave) stands there, so that
 // its lines stay few; the violin's highest notes need five, a note before any clef twelve.
 inline constexpr int kMaxLedgerLines = 12;
-// Octaves are read within this bound before any arithmetic on them.
+// Octaves (and clef lines) are read within this bound before any arithmetic on them.
 inline constexpr int kOctaveBound = 1000;
+// Accidentals of a key signature.
+inline constexpr int kMaxKeyFifths = 7;
 inline constexpr double kStemX = 5;
 // The head of a second in a chord stands on the other side of the stem, this far across.
 inline constexpr double kSecondShift = 2 * kStemX;

@@ -36,6 +36,13 @@ inline constexpr int kMaximumFretLimit = 128;
 inline constexpr int kMaximumMetronomeBeats = 64;
 inline constexpr int kMaximumMetronomeBeatType = 64;
 
+// What a routine may ask for and still be played as written: its tempo, its strings (the
+// tablature's staff lines) and its key signature.
+inline constexpr double kMinimumRoutineBpm = 1;
+inline constexpr double kMaximumRoutineBpm = 1000;
+inline constexpr int kMaximumStaffLines = 12;
+inline constexpr int kMaximumKeyFifths = 7;
+
 // Sound modes (the METRONOME data).
 inline constexpr int kSoundMusic = 0;
 inline constexpr int kSoundMetro = 1;

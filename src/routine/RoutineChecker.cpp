@@ -8,6 +8,7 @@
 #include "routine/XmlText.h"
 #include "synth/SynthTunables.h"
 
+#include <cstdlib>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ void number(QStringList& problems, const QString& place, const char* what, const
         problems << QStringLiteral("%1: %2 \"%3\" is not a whole number").arg(place, what, text);
 }
 
+// The instrument variants a routine may name.
+const QStringList kVariants = {
+    "mandolin", "banjo",    "ukulele",        "violin",         "viola",      "cello", "doublebass",
+    "fiddle",   "bouzouki", "acousticguitar", "electricguitar", "bassguitar", "lute"};
+
 bool tuningTextOk(const QString& text) {
     for (const QString& e : text.split(QLatin1Char('-'))) {
         if (e.size() < 2 || e.size() > 3 || !NoteNames::position(e.left(1)) || !e.back().isDigit())
@@ -56,9 +62,21 @@ QStringList RoutineChecker::checkAttributes(const pugi::xml_node& r) {
     if (!ok || !(bpm > 0))
         problems << QStringLiteral("%1: bpm \"%2\" is not a tempo above 0")
                         .arg(place, QString::fromUtf8(r.attribute("bpm").value()));
+    else if (bpm < playback::kMinimumRoutineBpm || bpm > playback::kMaximumRoutineBpm)
+        problems << QStringLiteral("%1: bpm \"%2\" is not a tempo from %3 to %4")
+                        .arg(place, QString::fromUtf8(r.attribute("bpm").value()))
+                        .arg(playback::kMinimumRoutineBpm)
+                        .arg(playback::kMaximumRoutineBpm);
     for (const char* name :
          {"runtime", "fretlimit", "minimumEasyFret", "tabOctaveChange", "octaveChange"})
         number(problems, place, name, QString::fromUtf8(r.attribute(name).value()));
+    if (xmltext::wholeNumber(QString::fromUtf8(r.attribute("fretlimit").value())) < 0)
+        problems << QStringLiteral("%1: fretlimit %2 is below 0")
+                        .arg(place, QString::fromUtf8(r.attribute("fretlimit").value()));
+    const QString instrument = QString::fromUtf8(r.attribute("instrument").value());
+    if (!instrument.isEmpty() && !kVariants.contains(instrument))
+        problems << QStringLiteral("%1: instrument \"%2\" is not an instrument variant")
+                        .arg(place, instrument);
     if (xmltext::wholeNumber(QString::fromUtf8(r.attribute("fretlimit").value())) >
         playback::kMaximumFretLimit)
         problems << QStringLiteral("%1: fretlimit %2 is more than %3 positions")
@@ -107,6 +125,14 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
                     problems << QStringLiteral("%1: divisions \"%2\" is not a number above 0")
                                     .arg(where(mNo, 0), xmltext::text(d));
             }
+            if (pugi::xml_node key = attributes.child("key")) {
+                bool ok = false;
+                const int fifths = wholeNumber(childText(key, "fifths"), &ok);
+                if (!ok || std::abs(fifths) > playback::kMaximumKeyFifths)
+                    problems << QStringLiteral("%1: fifths \"%2\" is not a key from -%3 to %3")
+                                    .arg(where(mNo, 0), childText(key, "fifths"))
+                                    .arg(playback::kMaximumKeyFifths);
+            }
             if (pugi::xml_node time = attributes.child("time")) {
                 bool ok = false;
                 const int beats = wholeNumber(childText(time, "beats"), &ok);
@@ -146,6 +172,8 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
             if (!ok || d <= 0)
                 problems << QStringLiteral("%1: duration \"%2\" is not above 0")
                                 .arg(place, childText(n, "duration"));
+            if (!n.child("pitch") && !n.child("rest"))
+                problems << QStringLiteral("%1: neither a pitch nor a rest").arg(place);
             if (const pugi::xml_node pitch = n.child("pitch")) {
                 number(problems, place, "octave", childText(pitch, "octave"), true);
                 number(problems, place, "alter", childText(pitch, "alter"));
@@ -184,6 +212,19 @@ QStringList RoutineChecker::check(const pugi::xml_document& routine,
     }
     if (!divisionsFound)
         problems << QStringLiteral("no divisions");
+    for (std::size_t m = 0; m < tabMeasures.size(); ++m)
+        for (pugi::xml_node attributes : tabMeasures[m].children("attributes"))
+            for (pugi::xml_node details : attributes.children("staff-details")) {
+                if (!details.child("staff-lines"))
+                    continue;
+                bool ok = false;
+                const int lines = wholeNumber(childText(details, "staff-lines"), &ok);
+                if (!ok || lines < 1 || lines > playback::kMaximumStaffLines)
+                    problems << QStringLiteral("tablature %1: staff-lines \"%2\" is not a "
+                                               "number of strings from 1 to %3")
+                                    .arg(where(int(m) + 1, 0), childText(details, "staff-lines"))
+                                    .arg(playback::kMaximumStaffLines);
+            }
     for (const pugi::xml_node& st : TuningReader::staffTunings(tablature)) {
         number(problems, QStringLiteral("staff-tuning"), "line",
                QString::fromUtf8(st.attribute("line").value()), true);

@@ -2,7 +2,7 @@
 
 #include "Bounded.h"
 #include "QtPrinters.h"
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 #include "platform/ZipReader.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "platform/testing/ZipBuilder.h"

@@ -1,8 +1,8 @@
 // Engraving as pure layout: positions of every element per score entry.
 #include "EntryList.h"
-#include "engraving/ScoreConfig.h"
 #include "engraving/ScoreEngraver.h"
 #include "engraving/ScoreSymbols.h"
+#include "engraving/ScoreTunables.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

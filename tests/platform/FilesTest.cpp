@@ -1,7 +1,7 @@
 #include "platform/Files.h"
 
 #include "Bounded.h"
-#include "platform/PlatformConfig.h"
+#include "platform/PlatformTunables.h"
 #include "platform/VirtualClock.h"
 
 #include <QDir>

@@ -187,6 +187,74 @@ TEST(ToolCheck, ReportsOneLinePerProblemWithTheFile) {
     EXPECT_EQ(run({"check", root + "/nowhere"}).exitCode, 2);
 }
 
+// Damage the app would read wrongly or not at all, each in a fresh copy of the sample pack:
+// check names the file and the place, and exits 1.
+TEST(ToolCheck, ReportsEachDamageByFileAndPlace) {
+    const QString routine = QStringLiteral("violin/open_strings/quarter_notes.xml");
+    const struct {
+        const char* what;
+        QString file;
+        QString from; // the first occurrence is replaced
+        QString to;
+        QString line; // the start of the line check prints
+    } cases[] = {
+        {"key", routine, "<fifths>0</fifths>", "<fifths>-2147483648</fifths>",
+         routine + ": measure 1: fifths \"-2147483648\" is not a key from -7 to 7"},
+        {"no pitch", routine, "<pitch><step>G</step><octave>3</octave></pitch>", "",
+         routine + ": measure 1, note 1: neither a pitch nor a rest"},
+        {"no strings", routine, "<staff-lines>4</staff-lines>", "<staff-lines>0</staff-lines>",
+         routine + ": tablature measure 1: staff-lines \"0\" is not a number of strings"},
+        {"many strings", routine, "<staff-lines>4</staff-lines>", "<staff-lines>1000</staff-lines>",
+         routine + ": tablature measure 1: staff-lines \"1000\" is not a number of strings"},
+        {"entity", routine, "<work-title>Open", "<work-title>&bogus; Open",
+         routine + ": line 3: the unexpanded entity &bogus; in <work-title>"},
+        {"tempo", "content.xml", "bpm=\"72\"", "bpm=\"1e20\"",
+         "content.xml: routine v0101: bpm \"1e20\" is not a tempo from 1 to 1000"},
+        {"fret limit", "content.xml", "fretlimit=\"8\"", "fretlimit=\"-1\"",
+         "content.xml: routine v0101: fretlimit -1 is below 0"},
+        {"instrument", "content.xml", "instrument=\"violin\"", "instrument=\"../../x\"",
+         "content.xml: routine v0101: instrument \"../../x\" is not an instrument variant"},
+        {"text before", "content.xml", "<?xml version=\"1.0\"?>",
+         "\xEF\xBB\xBFgarbage <?xml version=\"1.0\"?>",
+         "content.xml: text before the first element"},
+        {"entity in a name", "content.xml", "name=\"Open Strings\"",
+         "name=\"Open &bogus; Strings\"",
+         "content.xml: line 3: the unexpanded entity &bogus; in the name of <lesson>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(copyTree(sample, dir.path()));
+        QFile file(dir.path() + "/" + c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const qsizetype at = text.indexOf(c.from);
+        ASSERT_GE(at, 0) << c.from.toStdString();
+        text.replace(at, c.from.size(), c.to);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        const ToolRun r = run({"check", dir.path()});
+        EXPECT_EQ(r.exitCode, 1);
+        const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.startsWith(c.line);
+        })) << r.out.toStdString();
+    }
+}
+
+TEST(ToolCheck, ReportsAContentFileWithoutLessons) {
+    QTemporaryDir dir;
+    QFile c(dir.path() + "/content.xml");
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write("<content/>");
+    c.close();
+    const ToolRun r = run({"check", dir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "content.xml: holds no lesson\n");
+}
+
 TEST(ToolInspect, OneJsonObjectWithTheContractsKeysAndTypes) {
     // "Fifths with One Finger": chords on every beat.
     const ToolRun r = run({"inspect", "--data", sample, "--lesson", "6", "--routine", "4"});
