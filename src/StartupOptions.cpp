@@ -26,6 +26,8 @@ constexpr OptionRow kOptions[] = {
     {"screenshot", "FILE", "write a PNG of the window after the first content load, then quit"},
     {"after-ms", "N", "take the screenshot N ms after the content load (default 0)"},
     {"size", "WxH", "the window's size (default: 1280x800, or what the screen holds)"},
+    {"timeout", "SECONDS",
+     "without content after SECONDS (default 30), take the screenshot anyway; status 2"},
     {"import", "FILE",
      "add a MusicXML score to the custom lessons and make it the current routine"},
     {"help", nullptr, "show this text and quit"},

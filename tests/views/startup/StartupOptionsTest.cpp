@@ -31,8 +31,9 @@ TEST(StartupOptions, HelpAndVersion) {
     const auto usage = StartupOptions::helpOrVersion({"velmora-violin", "--help"});
     ASSERT_TRUE(usage);
     EXPECT_TRUE(usage->startsWith(QStringLiteral("usage: velmora-violin")));
-    for (const char* option : {"--storage DIR", "--system-host HOST[:PORT]", "--backup-host",
-                               "--screenshot FILE", "--after-ms N", "--size WxH", "--version"})
+    for (const char* option :
+         {"--storage DIR", "--system-host HOST[:PORT]", "--backup-host", "--screenshot FILE",
+          "--after-ms N", "--size WxH", "--timeout SECONDS", "--version"})
         EXPECT_TRUE(usage->contains(QLatin1String(option))) << option;
     EXPECT_EQ(StartupOptions::helpOrVersion({"velmora-violin", "-h"}), usage);
     // Among other options, and whatever options come before it.
