@@ -657,7 +657,8 @@ TEST(EngraveLayout, RestInkOnItsLine) {
         const EntryList list(
             withClef(std::string("<note x='150'><rest/><type>") + c.type + "</type></note>")
                 .c_str());
-        const score::Glyph* rest = glyphOf(engrave(list).notation, 1);
+        const score::ScoreLayout layout = engrave(list);
+        const score::Glyph* rest = glyphOf(layout.notation, 1);
         ASSERT_NE(rest, nullptr) << c.type;
         const QRectF ink = ScoreSymbols::bounds(rest->symbol).translated(rest->pos);
         EXPECT_NEAR(c.top ? ink.top() : ink.bottom(), c.inkEdge, 0.6) << c.type;
