@@ -50,5 +50,8 @@ Files& Platform::files() {
 Device& Platform::device() {
     return need(gServices.device, "device");
 }
+Audio& Platform::audio() {
+    return need(gServices.audio, "audio");
+}
 
 } // namespace velmora

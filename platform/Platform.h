@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -17,6 +18,7 @@ public:
         Http* http = nullptr;
         Files* files = nullptr;
         Device* device = nullptr;
+        Audio* audio = nullptr;
     };
 
     // Installs the services (not owned) and builds the tween engine on the clock.
@@ -29,6 +31,7 @@ public:
     static Http& http();
     static Files& files();
     static Device& device();
+    static Audio& audio();
 };
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "platform/HeadlessDevice.h"
 #include "platform/Platform.h"
 #include "platform/VirtualClock.h"
+#include "platform/testing/FakeAudio.h"
 #include "platform/testing/FakeHttp.h"
 
 #include <QTemporaryDir>
@@ -12,9 +13,9 @@
 
 namespace velmora {
 
-// Installs test doubles for its lifetime: a VirtualClock, a FakeHttp, a HeadlessDevice and Files
-// rooted in a fresh temporary folder (removed afterwards). Uninstalls them when it ends; only
-// one may exist at a time.
+// Installs test doubles for its lifetime: a VirtualClock, a FakeHttp, a FakeAudio, a
+// HeadlessDevice and Files rooted in a fresh temporary folder (removed afterwards). Uninstalls them
+// when it ends; only one may exist at a time.
 class ScopedPlatform {
 public:
     ScopedPlatform();
@@ -24,6 +25,7 @@ public:
 
     VirtualClock clock;
     FakeHttp http{clock};
+    FakeAudio audio{clock};
     HeadlessDevice device;
     QTemporaryDir storage;
     std::unique_ptr<Files> files;
