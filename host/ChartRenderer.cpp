@@ -133,18 +133,17 @@ void horizontalBars(cairo_t* cr, double x, double y, double w, double h, const s
         text(cr, emptyText, x + w / 2, chartTop + chartHeight / 2, Align::Centre);
         return;
     }
-    const double labelWidth = w * 0.36;
-    const double barLeft = x + labelWidth + 8;
-    const double barSpace = w - labelWidth - 8 - 46;
+    // Each name on its own line over its bar, as wide as the bars: routine names are long.
+    const double barLeft = x;
+    const double barSpace = w - 46;
     const double rowHeight = std::min(44.0, chartHeight / static_cast<double>(rows.size()));
-    font(cr, 13);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double rowTop = chartTop + rowHeight * static_cast<double>(i);
-        const double barHeight = rowHeight * 0.62;
-        const double barTop = rowTop + (rowHeight - barHeight) / 2;
+        const double barTop = rowTop + 19;
+        const double barHeight = std::max(6.0, rowHeight - 25);
+        font(cr, 13);
         colour(cr, INK);
-        text(cr, fitted(cr, rows[i].first, labelWidth), x + labelWidth, barTop + barHeight * 0.72,
-             Align::Right);
+        text(cr, fitted(cr, rows[i].first, barSpace), x, rowTop + 14);
         colour(cr, GRID);
         cairo_rectangle(cr, barLeft, barTop, barSpace, barHeight);
         cairo_fill(cr);
@@ -153,7 +152,7 @@ void horizontalBars(cairo_t* cr, double x, double y, double w, double h, const s
         cairo_rectangle(cr, barLeft, barTop, length, barHeight);
         cairo_fill(cr);
         colour(cr, INK);
-        text(cr, valueTexts[i], barLeft + barSpace + 6, barTop + barHeight * 0.72);
+        text(cr, valueTexts[i], barLeft + barSpace + 6, barTop + barHeight * 0.5 + 5);
     }
 }
 

@@ -1,10 +1,15 @@
 #include "Calendar.h"
+#include "ChartRenderer.h"
 #include "HostOptions.h"
+#include "HostTunables.h"
 #include "TextUtil.h"
 #include "VariantConfig.h"
 #include "WeekSummary.h"
 
+#include <cairo.h>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -237,4 +242,45 @@ TEST(HostCommandLine, NeedsPortAndDataAndKnowsEveryOption) {
     EXPECT_EQ(grouped->requestTimeout, std::chrono::milliseconds(1500));
     EXPECT_EQ(grouped->idleTimeout, std::chrono::milliseconds(250));
     EXPECT_EQ(grouped->writeTimeout, std::chrono::seconds(7));
+}
+
+// The routine chart gives each routine name the bars' width: a long name is not cut after a
+// third of the half.
+TEST(HostCharts, RoutineNamesRunOverTheirBars) {
+    WeekSummary week;
+    week.start = 1766361600; // Monday 22 Dec 2025
+    week.plays = 3;
+    week.routines.push_back({"r1", "Open Strings in Quarter Notes, Slowly", 3, {}});
+    const auto png = renderRoutineChart(week);
+    ASSERT_TRUE(png);
+    struct Reader {
+        const std::string& data;
+        std::size_t at = 0;
+    } reader{*png};
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int length) {
+            auto* r = static_cast<Reader*>(closure);
+            if (r->at + length > r->data.size())
+                return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(out, r->data.data() + r->at, length);
+            r->at += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), kRoutineChartWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(image), kRoutineChartHeight);
+    // Dark ink in the first row's band, right of where a narrow name column would end.
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int ink = 0;
+    for (int y = 96; y < 112; ++y) {
+        for (int x = 630; x < 700; ++x) {
+            const auto* pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride) + x;
+            const unsigned r = (*pixel >> 16) & 0xFF, g = (*pixel >> 8) & 0xFF, b = *pixel & 0xFF;
+            ink += r < 0x80 && g < 0x80 && b < 0x80;
+        }
+    }
+    cairo_surface_destroy(image);
+    EXPECT_GT(ink, 20);
 }
