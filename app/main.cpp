@@ -7,6 +7,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/QtAudio.h"
 #include "platform/QtClock.h"
 #include "platform/QtHttp.h"
 #include "platform/display/QtDevice.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Recordings play on the gstreamer backend of Qt Multimedia.
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelmoraViolin"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -47,9 +50,10 @@ int main(int argc, char** argv) {
     velmora::QtClock clock;
     velmora::QtHttp http;
     velmora::QtDevice device;
+    velmora::QtAudio audio(clock);
     velmora::Files files(line.storageRoot(), clock);
     files.makeDirs(QString());
-    velmora::Platform::install({&clock, &http, &files, &device});
+    velmora::Platform::install({&clock, &http, &files, &device, &audio});
 
     int status = 0;
     {

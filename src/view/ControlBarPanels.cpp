@@ -1,7 +1,11 @@
 #include "view/ControlBarPanels.h"
 
+#include "view/AboutPanel.h"
+#include "view/AudioTutorialPanel.h"
 #include "view/CustomLessonEditor.h"
 #include "view/LessonSelector.h"
+#include "view/RatePrompt.h"
+#include "view/ReportsPanel.h"
 
 namespace velmora {
 
@@ -10,6 +14,14 @@ ControlPanelFactory applicationPanels() {
         switch (panel) {
         case ControlPanel::LessonSelector:
             return new LessonSelector(std::move(close));
+        case ControlPanel::About:
+            return new AboutPanel;
+        case ControlPanel::AudioTutorial:
+            return new AudioTutorialPanel;
+        case ControlPanel::Reports:
+            return new ReportsPanel;
+        case ControlPanel::RatePrompt:
+            return new RatePrompt;
         case ControlPanel::CustomLessonEditor:
             return new CustomLessonEditor(std::move(close));
         // Panels this build does not have yet; each one's own work connects it here.
@@ -17,10 +29,6 @@ ControlPanelFactory applicationPanels() {
         case ControlPanel::TimingTest:
         case ControlPanel::Tuner:
         case ControlPanel::Settings:
-        case ControlPanel::About:
-        case ControlPanel::AudioTutorial:
-        case ControlPanel::Reports:
-        case ControlPanel::RatePrompt:
         case ControlPanel::Tuning:
             break;
         }

@@ -8,6 +8,7 @@
 #include "view/InfoBar.h"
 #include "view/MainScreenTunables.h"
 #include "view/ScoreView.h"
+#include "view/SessionConfigLoader.h"
 
 #include <QFontDatabase>
 
@@ -28,8 +29,9 @@ void MainScreen::onAddedToStage() {
         return;
     _shown = true;
     // Bottom to top: information bar, session configuration loader, score, fingerboard,
-    // control bar. The loader is not built yet; it goes in its place.
+    // control bar.
     _infoBar = addChild(new InfoBar);
+    _sessionConfig = addChild(new SessionConfigLoader);
     _scoreView = addChild(new ScoreView);
     _fingerboard = addChild(new FingerboardView);
     _controlBar = addChild(new ControlBar);

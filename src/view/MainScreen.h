@@ -8,6 +8,7 @@ class ControlBar;
 class FingerboardView;
 class InfoBar;
 class ScoreView;
+class SessionConfigLoader;
 
 // The lesson screen. Built once at the first content load; it registers the app font, fills
 // the stage with black behind its children, lays itself out again on every resize and every
@@ -20,6 +21,7 @@ public:
 
     // Its children (empty until it is first added to the stage).
     InfoBar* infoBar() const { return _infoBar; }
+    SessionConfigLoader* sessionConfig() const { return _sessionConfig; }
     ScoreView* scoreView() const { return _scoreView; }
     FingerboardView* fingerboard() const { return _fingerboard; }
     ControlBar* controlBar() const { return _controlBar; }
@@ -32,6 +34,7 @@ private:
 
     bool _shown = false;
     InfoBar* _infoBar = nullptr;
+    SessionConfigLoader* _sessionConfig = nullptr;
     ScoreView* _scoreView = nullptr;
     FingerboardView* _fingerboard = nullptr;
     ControlBar* _controlBar = nullptr;

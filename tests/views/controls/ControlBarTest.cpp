@@ -451,16 +451,15 @@ TEST_F(ControlBarTest, WebHelpOpensTheSupportPage) {
 
 TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
     addBar(false);
-    for (const QString& item : QStringList{"Perform", "Tuner", "Settings", "About",
-                                           "Audio Tutorial", "Reporting", "Rate This App"}) {
+    // (About, Audio Tutorial, Reporting and Rate This App have their panels: tests/views/extras.)
+    for (const QString& item : QStringList{"Perform", "Tuner", "Settings"}) {
         SCOPED_TRACE(item.toStdString());
         const int children = int(stage->root()->children().size());
         chooseAdvanced(item);
         EXPECT_EQ(int(stage->root()->children().size()), children);
     }
     EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton ||
-                 AppSettings::settingsButton || AppSettings::aboutButton ||
-                 AppSettings::reportButton);
+                 AppSettings::settingsButton);
     click(bar->metronomeButton());
     EXPECT_EQ(state(bar->metronomeButton()), QStringLiteral("up"));
     EXPECT_TRUE(sent.isEmpty());

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+
+namespace velmora {
+
+class ArtButton;
+class ArtText;
+class ArtTextButton;
+
+// The drawn about panel of the violin: the violin and its bow on the left, the app's name, the
+// version line ("versionNum"), the links "siteBtn", "emailBtn" and "licenseBtn" and a close
+// button ("closeBtn").
+class AboutViolin : public DisplayObject {
+    Q_OBJECT
+
+public:
+    static constexpr double kWidth = 600;
+    static constexpr double kHeight = 400;
+
+    AboutViolin();
+
+    ArtButton* closeBtn() const { return _closeBtn; }
+    ArtTextButton* siteBtn() const { return _site; }
+    ArtTextButton* emailBtn() const { return _email; }
+    ArtTextButton* licenseBtn() const { return _license; }
+    ArtText* versionNum() const { return _version; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    ArtButton* _closeBtn;
+    ArtTextButton* _site;
+    ArtTextButton* _email;
+    ArtTextButton* _license;
+    ArtText* _version;
+};
+
+} // namespace velmora

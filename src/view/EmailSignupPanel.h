@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Http.h"
+#include "platform/display/DisplayObject.h"
+
+namespace velmora {
+
+class Label;
+class RoundedBox;
+class ToggleButton;
+
+// The e-mail sign-up of a first run: an address field and "Confirm" over a backdrop that
+// covers the app. The address goes to the host as typed; the panel leaves only when the host
+// answers exactly "true". It has no close control.
+class EmailSignupPanel : public DisplayObject {
+    Q_OBJECT
+
+public:
+    static inline const QString MESSAGE_SENDING = QStringLiteral("Creating account...");
+    static inline const QString MESSAGE_REFUSED =
+        QStringLiteral("Failed. Please check your email.");
+    static inline const QString MESSAGE_OFFLINE =
+        QStringLiteral("Failed. Please check your internet connection.");
+
+    EmailSignupPanel();
+
+    DisplayObject* backdrop() const { return _backdrop; }
+    DisplayObject* content() const { return _content; }
+    Label* title() const { return _title; }
+    Label* status() const { return _status; }
+    Label* input() const { return _input; }
+    ToggleButton* confirm() const { return _confirm; }
+    bool sending() const { return _sending; }
+
+    // "Confirm" clicked.
+    void submitAddress();
+
+protected:
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
+
+private:
+    class Backdrop;
+    void onAnswer(const HttpResult& result);
+    void layout();
+
+    DisplayObject* _backdrop;
+    DisplayObject* _content;
+    Label* _title;
+    Label* _status;
+    Label* _input;
+    ToggleButton* _confirm;
+    bool _sending = false;
+};
+
+} // namespace velmora
