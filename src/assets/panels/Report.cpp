@@ -20,10 +20,11 @@ Report::Report() {
     _closeBtn->setName(QStringLiteral("closeBtn"));
     _closeBtn->setPos(kWidth - kCloseDiameter - kMargin, kMargin);
     addChild(_closeBtn);
-    _message = new ArtText(kWidth - 2 * kLeft, 60, PanelArt::sans(18), PanelArt::kCream,
+    // Room for the three lines of the no-reports message.
+    _message = new ArtText(kWidth - 2 * kLeft, 86, PanelArt::sans(18), PanelArt::kCream,
                            Qt::AlignHCenter | Qt::AlignVCenter);
     _message->setName(QStringLiteral("reportInitialMessage"));
-    _message->setPos(kLeft, 100);
+    _message->setPos(kLeft, 88);
     addChild(_message);
 }
 

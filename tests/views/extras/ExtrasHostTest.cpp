@@ -200,7 +200,12 @@ TEST_F(ExtrasHost, AFirstRunShowsTheTutorialAndTheSignUpOnTop) {
     click(signup->confirm());
     ASSERT_TRUE(pumpUntil([this] { return onStage<EmailSignupPanel>().isEmpty(); }, 10s))
         << "the sign-up stayed";
-    EXPECT_EQ(host.requests("/variant_system_v2/software_email_collect.php").size(), 2);
+    // The host writes its log line after the answer: wait for it.
+    EXPECT_TRUE(pumpUntil(
+        [this] {
+            return host.requests("/variant_system_v2/software_email_collect.php").size() == 2;
+        },
+        2s));
 
     // The spoken introduction: fetched, decoded for its length, played on the clock.
     click(tutorial->artwork()->playtutorialKeyBtn());
@@ -286,7 +291,7 @@ TEST_F(ExtrasHost, AfterThreeRoutinesTheReportShowsThisWeek) {
     click(view->navThree());
     EXPECT_EQ(view->currentFrame(), 3);
     EXPECT_TRUE(panel->pageThreeImage()->isVisible());
-    EXPECT_EQ(host.requests("/variant_images/").size(), 2);
+    EXPECT_TRUE(pumpUntil([this] { return host.requests("/variant_images/").size() == 2; }, 2s));
 }
 
 } // namespace
