@@ -32,6 +32,7 @@
 #include "view/EmailSignupPanel.h"
 #include "view/LargeMenu.h"
 #include "view/MainScreen.h"
+#include "view/PlayerHost.h"
 #include "view/PopupMenu.h"
 #include "view/PopupMenuRow.h"
 #include "view/RatePrompt.h"
@@ -107,7 +108,7 @@ protected:
         root = stage->addChild(new VelmoraViolin([this]() -> DisplayObject* {
             synth = std::make_unique<PlayerControllerSynth>();
             synth->startClockOutput(10ms);
-            return new PlayerController(content, *synth);
+            return new PlayerHost(std::make_unique<PlayerController>(content, *synth));
         }));
     }
     // Moves the virtual clock on 10 ms at a time until done(); each step waits up to 1 ms for
