@@ -65,11 +65,14 @@ PlayerController::PlayerController()
 
 PlayerController::PlayerController(PlayerContent& content, PlayerSynth& synth)
     : _content(&content), _synth(&synth) {
+    // A synthesizer of the application's kind is the one the metronome tool shares.
+    if (auto* shared = dynamic_cast<PlayerControllerSynth*>(&synth); shared && !gApplicationSynth)
+        gApplicationSynth = shared;
     _stringVoice = bowedVoice();
 }
 
 PlayerController::~PlayerController() {
-    if (gApplicationSynth && gApplicationSynth == _ownSynth.get())
+    if (gApplicationSynth && gApplicationSynth == dynamic_cast<PlayerControllerSynth*>(_synth))
         gApplicationSynth = nullptr;
     if (_synth)
         _synth->setHandlers({});

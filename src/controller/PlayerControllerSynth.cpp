@@ -40,11 +40,27 @@ void PlayerControllerSynth::startClockOutput(std::chrono::milliseconds period) {
 }
 
 void PlayerControllerSynth::setHandlers(Handlers handlers) {
+    _handlers = std::move(handlers);
+    installListener();
+}
+
+void PlayerControllerSynth::setToolTrigger(std::function<void(std::int64_t)> trigger) {
+    _toolTrigger = std::move(trigger);
+    installListener();
+}
+
+void PlayerControllerSynth::installListener() {
     synth::SynthListener listener;
-    listener.trigger = std::move(handlers.trigger);
-    listener.beat = std::move(handlers.beat);
-    listener.end = std::move(handlers.end);
-    listener.fadeFinished = std::move(handlers.fadeFinished);
+    listener.trigger = [this](std::int64_t number) {
+        // Copies: a receiver may replace the handlers while it runs.
+        if (auto player = _handlers.trigger)
+            player(number);
+        if (auto tool = _toolTrigger)
+            tool(number);
+    };
+    listener.beat = _handlers.beat;
+    listener.end = _handlers.end;
+    listener.fadeFinished = _handlers.fadeFinished;
     _synth.setListener(std::move(listener));
 }
 

@@ -35,6 +35,9 @@ public:
     void startClockOutput(std::chrono::milliseconds period);
 
     void setHandlers(Handlers handlers) override;
+    // A second receiver of the trigger notifications (the metronome tool's flashes), called
+    // after the player's; empty removes it.
+    void setToolTrigger(std::function<void(std::int64_t number)> trigger);
     void play(std::shared_ptr<const synth::Sequence> sequence) override;
     void stop() override;
     void setTempo(double qpm) override;
@@ -46,7 +49,11 @@ public:
     void setTrackVelocity(std::size_t track, int velocity) override;
 
 private:
+    void installListener();
+
     synth::Synthesizer _synth;
+    Handlers _handlers;
+    std::function<void(std::int64_t)> _toolTrigger;
     std::unique_ptr<synth::LiveOutput> _live;
     std::unique_ptr<synth::ManualOutput> _manual;
     TimerId _timer = 0;

@@ -81,13 +81,35 @@ void Label::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
+    int printable = 0;
     for (QChar c : typed) {
-        if (c.isPrint() && !accepts(c)) {
+        if (!c.isPrint())
+            continue;
+        if (!accepts(c)) {
+            event->accept();
+            return;
+        }
+        ++printable;
+    }
+    if (_maxChars > 0 && printable > 0) {
+        const QTextCursor cursor = textCursor();
+        const int selected = cursor.selectionEnd() - cursor.selectionStart();
+        if (toPlainText().size() - selected + printable > _maxChars) {
             event->accept();
             return;
         }
     }
     QGraphicsTextItem::keyPressEvent(event);
+}
+
+void Label::focusInEvent(QFocusEvent* event) {
+    QGraphicsTextItem::focusInEvent(event);
+    emit focusGained();
+}
+
+void Label::focusOutEvent(QFocusEvent* event) {
+    QGraphicsTextItem::focusOutEvent(event);
+    emit focusLost();
 }
 
 void Label::applyFormat() {

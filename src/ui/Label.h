@@ -47,9 +47,18 @@ public:
     const QString& restrict() const { return _restrict; }
     void setRestrict(const QString& characters) { _restrict = characters; }
     bool accepts(QChar c) const;
+    // The most characters an input field holds; 0 is no limit.
+    int maxChars() const { return _maxChars; }
+    void setMaxChars(int count) { _maxChars = count; }
+
+signals:
+    void focusGained();
+    void focusLost();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void applyFormat();
@@ -63,6 +72,7 @@ private:
     bool _input = false;
     bool _selectable = false;
     QString _restrict;
+    int _maxChars = 0;
 };
 
 } // namespace velmora

@@ -1,11 +1,15 @@
 #include "view/ControlBarPanels.h"
 
+#include "controller/PlayerController.h"
 #include "view/AboutPanel.h"
 #include "view/AudioTutorialPanel.h"
 #include "view/CustomLessonEditor.h"
 #include "view/LessonSelector.h"
+#include "view/MetronomePanel.h"
 #include "view/RatePrompt.h"
 #include "view/ReportsPanel.h"
+#include "view/SettingsPanel.h"
+#include "view/TuningPanel.h"
 
 namespace velmora {
 
@@ -24,12 +28,18 @@ ControlPanelFactory applicationPanels() {
             return new RatePrompt;
         case ControlPanel::CustomLessonEditor:
             return new CustomLessonEditor(std::move(close));
-        // Panels this build does not have yet; each one's own work connects it here.
         case ControlPanel::Metronome:
+            // It plays on the player's synthesizer: none before the player exists.
+            if (PlayerControllerSynth* synth = PlayerController::applicationSynth())
+                return new MetronomePanel(*synth);
+            break;
+        case ControlPanel::Settings:
+            return new SettingsPanel;
+        case ControlPanel::Tuning:
+            return new TuningPanel;
+        // Panels this build does not have yet; each one's own work connects it here.
         case ControlPanel::TimingTest:
         case ControlPanel::Tuner:
-        case ControlPanel::Settings:
-        case ControlPanel::Tuning:
             break;
         }
         return nullptr;
