@@ -65,8 +65,7 @@ MetronomePanel::MetronomePanel(PlayerControllerSynth& synth)
     _backdrop = _content->addChild(new DisplayObject);
     _backdrop->setName(QStringLiteral("backdrop"));
     _backdrop->graphics().beginFill(QColor(Qt::black), kBackdropAlpha);
-    _backdrop->graphics().drawRoundRect(0, 0, kBackdropWidth, kBackdropHeight,
-                                        2 * kBackdropCorner);
+    _backdrop->graphics().drawRoundRect(0, 0, kBackdropWidth, kBackdropHeight, 2 * kBackdropCorner);
     _backdrop->graphics().endFill();
     build();
     setPlainGroup();
@@ -110,8 +109,8 @@ Label* MetronomePanel::addField(DisplayObject* parent, const QString& text, doub
     box->graphics().beginFill(QColor(0xFFFFFF));
     box->graphics().drawRoundRect(0, 0, width, kFieldHeight, 8);
     box->graphics().endFill();
-    auto* field = new Label(text, 0x000000, kFieldSize, int(width - 8), false, false,
-                            QStringLiteral("left"));
+    auto* field =
+        new Label(text, 0x000000, kFieldSize, int(width - 8), false, false, QStringLiteral("left"));
     field->setInput(true);
     field->setSelectable(true);
     field->setPos(x + 4, y + (kFieldHeight - field->height()) / 2);
@@ -183,8 +182,8 @@ void MetronomePanel::build() {
     text(accent, QStringLiteral("Custom Pattern:"), kTextSize, 16, 62);
     _patternField = addField(accent, QString::fromLatin1(kStartPattern), 190, 58, 260);
     _patternField->setRestrict(QStringLiteral("0-9,"));
-    _beatsValue = text(accent, QString::number(_beats), kLargeSize, 16, 98, 130,
-                       QStringLiteral("right"));
+    _beatsValue =
+        text(accent, QString::number(_beats), kLargeSize, 16, 98, 130, QStringLiteral("right"));
     text(accent, QStringLiteral("/"), kLargeSize, 150, 98);
     _beatsUp = accent->addChild(new StepArrow(true));
     _beatsUp->setPos(310, 130);
@@ -193,8 +192,8 @@ void MetronomePanel::build() {
 
     // Block "Tempo".
     DisplayObject* tempo = addBlock(QStringLiteral("Tempo"), rightX, 260, rightW, 200);
-    _tempoValue = text(tempo, QString::number(_tempo), kLargeSize, 16, 62, 170,
-                       QStringLiteral("right"));
+    _tempoValue =
+        text(tempo, QString::number(_tempo), kLargeSize, 16, 62, 170, QStringLiteral("right"));
     text(tempo, QStringLiteral("bpm"), 32, 192, 118);
     _tempoUp = tempo->addChild(new StepArrow(true));
     _tempoUp->setPos(310, 100);
@@ -297,11 +296,13 @@ void MetronomePanel::startMetronome() {
     Clock& clock = Platform::clock();
     clock.cancel(_logTimer);
     clock.cancel(_clockTimer);
-    _logTimer = clock.repeating(kLogInterval, [this] { sendPracticeLog(); }, this);
-    _clockTimer = clock.repeating(kClockTick, [this] { onClockTick(); }, this);
+    _logTimer = clock.repeating(
+        kLogInterval, [this] { sendPracticeLog(); }, this);
+    _clockTimer = clock.repeating(
+        kClockTick, [this] { onClockTick(); }, this);
     _running = true;
-    synth::CompileResult compiled =
-        synth::Synthesizer::compile(sequenceText(_pattern).toStdString());
+    _text = sequenceText(_pattern);
+    synth::CompileResult compiled = synth::Synthesizer::compile(_text.toStdString());
     if (!compiled) {
         _sequence.reset();
         _synth.stop();
@@ -415,7 +416,8 @@ void MetronomePanel::onStepPress(bool tempo, bool up) {
     _stepTempo = tempo;
     _stepUp = up;
     step();
-    _stepTimer = Platform::clock().repeating(kStepRepeat, [this] { step(); }, this);
+    _stepTimer = Platform::clock().repeating(
+        kStepRepeat, [this] { step(); }, this);
     if (Stage* s = stage())
         s->addEventListener(this, Stage::MOUSE_UP, [this](const Event&) { onStepRelease(); });
 }

@@ -48,6 +48,8 @@ public:
     const QString& sessionName() const { return _sessionName; }
     const QString& skillsName() const { return _skillsName; }
     bool running() const { return _running; }
+    // The sequence text of the last start.
+    const QString& startedText() const { return _text; }
 
     DisplayObject* content() const { return _content; }
     DisplayObject* accentDisc() const { return _disc; }
@@ -103,6 +105,7 @@ private:
 
     PlayerControllerSynth& _synth;
     std::shared_ptr<const synth::Sequence> _sequence;
+    QString _text;
 
     int _tempo;
     int _beats;

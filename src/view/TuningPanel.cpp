@@ -110,8 +110,8 @@ Label* TuningPanel::addField(double x, double y, double width, double boxWidth, 
     box->graphics().beginFill(QColor(0xFFFFFF));
     box->graphics().drawRect(0, 0, boxWidth, kBoxHeight);
     box->graphics().endFill();
-    auto* field =
-        new Label(QString(), 0x000000, kFieldSize, int(width), false, false, QStringLiteral("left"));
+    auto* field = new Label(QString(), 0x000000, kFieldSize, int(width), false, false,
+                            QStringLiteral("left"));
     field->setInput(true);
     field->setSelectable(true);
     field->setMaxChars(maxChars);

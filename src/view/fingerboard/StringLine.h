@@ -18,6 +18,7 @@ public:
 
     double glowAlpha() const { return _glowAlpha; }
     void setGlowAlpha(double alpha);
+    bool paired() const { return _paired; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -451,15 +451,17 @@ TEST_F(ControlBarTest, WebHelpOpensTheSupportPage) {
 
 TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
     addBar(false);
-    // (About, Audio Tutorial, Reporting and Rate This App have their panels: tests/views/extras.)
-    for (const QString& item : QStringList{"Perform", "Tuner", "Settings"}) {
+    // (About, Audio Tutorial, Reporting and Rate This App have their panels: tests/views/extras;
+    // the settings and tuning panels: tests/views/tools; the metronome needs the player's
+    // synthesizer, which this bar has not.)
+    for (const QString& item : QStringList{"Perform", "Tuner"}) {
         SCOPED_TRACE(item.toStdString());
         const int children = int(stage->root()->children().size());
         chooseAdvanced(item);
         EXPECT_EQ(int(stage->root()->children().size()), children);
     }
     EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton ||
-                 AppSettings::settingsButton);
+    EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton);
     click(bar->metronomeButton());
     EXPECT_EQ(state(bar->metronomeButton()), QStringLiteral("up"));
     EXPECT_TRUE(sent.isEmpty());
