@@ -2,11 +2,11 @@
 
 #include "assets/buttons/Close.h"
 #include "assets/buttons/StepArrow.h"
+#include "controller/HostApi.h"
 #include "controller/PlayerControllerSynth.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
-#include "platform/Http.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "ui/Label.h"
@@ -353,19 +353,9 @@ void MetronomePanel::onClockTick() {
     }
 }
 
-QString MetronomePanel::practiceLogUrl(const QString& sessionName, const QString& skillsName) {
-    return AppSettings::protocol + AppSettings::systemUrl +
-           QStringLiteral("/variant_system_v2/software_log_routine.php?") +
-           QStringLiteral("&routine_id=0") + QStringLiteral("&routine_description=") +
-           Http::urlEncode(sessionName) + QStringLiteral("&routine_level=Metronome") +
-           QStringLiteral("&routine_type=") + Http::urlEncode(skillsName) +
-           QStringLiteral("&routine_time=%1").arg(kLoggedSeconds) +
-           QStringLiteral("&software_variant=") + Http::urlEncode(AppSettings::softwareVariant);
-}
-
 void MetronomePanel::sendPracticeLog() {
     // Only informs the host: the answer and any failure are ignored.
-    Platform::http().get(practiceLogUrl(_sessionName, _skillsName), [](const HttpResult&) {});
+    HostApi::inform(HostApi::metronomeLogUrl(_sessionName, _skillsName));
 }
 
 // --- controls -------------------------------------------------------------------------------

@@ -36,8 +36,6 @@ public:
     static QString sequenceText(const QList<int>& pattern);
     // The practice clock's text of a number of seconds ("0:07", "12:30").
     static QString clockText(int seconds);
-    // The practice log request of 20 s under these names.
-    static QString practiceLogUrl(const QString& sessionName, const QString& skillsName);
 
     int tempo() const { return _tempo; }
     int beats() const { return _beats; }

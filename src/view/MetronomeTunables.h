@@ -25,7 +25,6 @@ inline constexpr int kMaxElapsedSeconds = 5999; // 99:59
 inline constexpr std::chrono::milliseconds kClockTick = 1s;
 inline constexpr std::chrono::milliseconds kLogInterval = 20s;
 inline constexpr std::chrono::milliseconds kStepRepeat = 100ms;
-inline constexpr int kLoggedSeconds = 20;
 
 // Colours.
 inline constexpr unsigned kAccent = 0x00AEEF;
