@@ -29,11 +29,11 @@ const QString kDown = QStringLiteral("down");
 synth::Voice voiceOf(int sound) {
     switch (sound) {
     case 2:
-        return synth::Voice::preset(synth::Bank::Percussion, 29);
+        return synth::Voice::preset(synth::Bank::Percussion, kSound2Voice);
     case 3:
-        return synth::Voice::preset(synth::Bank::Default, 12);
+        return synth::Voice::preset(synth::Bank::Default, kSound3Voice);
     default:
-        return synth::Voice::preset(synth::Bank::Bell, 11);
+        return synth::Voice::preset(synth::Bank::Bell, kSound1Voice);
     }
 }
 

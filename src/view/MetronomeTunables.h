@@ -21,6 +21,11 @@ inline constexpr const char* kStartSession = "Free Practice";
 inline constexpr const char* kStartSkills = "General";
 inline constexpr int kMaxElapsedSeconds = 5999; // 99:59
 
+// The sounds: voices of the bell, percussion and default banks.
+inline constexpr int kSound1Voice = 11;
+inline constexpr int kSound2Voice = 29;
+inline constexpr int kSound3Voice = 12;
+
 // Timers.
 inline constexpr std::chrono::milliseconds kClockTick = 1s;
 inline constexpr std::chrono::milliseconds kLogInterval = 20s;

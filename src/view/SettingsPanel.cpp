@@ -6,15 +6,16 @@
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/display/Stage.h"
+#include "view/SettingsTunables.h"
 
 #include <cmath>
 #include <functional>
 
 namespace velmora {
 
+using namespace settings_config;
+
 namespace {
-constexpr double kPanelTop = 76;
-constexpr double kInactiveAlpha = 0.5;
 
 // The option of each group that matches the current settings.
 QString activeOption(int group) {
@@ -70,17 +71,17 @@ void apply(const QString& option) {
         {"drumBtn",
          [] {
              AppSettings::metronomeBank = QStringLiteral("percussion");
-             AppSettings::metronomeVoice = 29;
+             AppSettings::metronomeVoice = kDrumVoice;
          }},
         {"tickBtn",
          [] {
              AppSettings::metronomeBank = QStringLiteral("default");
-             AppSettings::metronomeVoice = 12;
+             AppSettings::metronomeVoice = kTickVoice;
          }},
         {"synthBtn",
          [] {
              AppSettings::metronomeBank = QStringLiteral("bell");
-             AppSettings::metronomeVoice = 11;
+             AppSettings::metronomeVoice = kBellVoice;
          }},
         {"smartTabOn", [] { AppSettings::easyOn = true; }},
         {"smartTabOff", [] { AppSettings::easyOn = false; }},
