@@ -55,7 +55,7 @@ int nextOfThree(int n) {
 } // namespace
 
 MetronomePanel::MetronomePanel(PlayerControllerSynth& synth)
-    : _synth(synth), _tempo(kStartTempo), _beats(kStartBeats),
+    : _synth(synth), _synthAlive(&synth), _tempo(kStartTempo), _beats(kStartBeats),
       _sessionName(QString::fromLatin1(kStartSession)),
       _skillsName(QString::fromLatin1(kStartSkills)) {
     setName(QStringLiteral("metronomePanel"));
@@ -78,7 +78,8 @@ MetronomePanel::~MetronomePanel() {
         clock.cancel(_clockTimer);
         clock.cancel(_stepTimer);
     }
-    _synth.setToolTrigger({});
+    if (_synthAlive)
+        _synth.setToolTrigger({});
 }
 
 // --- the screen -----------------------------------------------------------------------------

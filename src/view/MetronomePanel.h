@@ -4,6 +4,7 @@
 #include "platform/display/DisplayObject.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -14,9 +15,9 @@ struct Sequence;
 
 namespace velmora {
 
+class PlayerControllerSynth;
 class Close;
 class Label;
-class PlayerControllerSynth;
 class StepArrow;
 class ToggleButton;
 
@@ -102,6 +103,7 @@ private:
     void setPlainGroup();
 
     PlayerControllerSynth& _synth;
+    QPointer<PlayerControllerSynth> _synthAlive; // for the end of the run
     std::shared_ptr<const synth::Sequence> _sequence;
     QString _text;
 
