@@ -254,6 +254,15 @@ void MetronomePanel::onAddedToStage() {
     Stage* s = stage();
     s->addEventListener(this, Stage::RESIZE, [this](const Event&) { layout(); });
     s->listen<AppEvent>(this, AppEvent::PLAY, [this](const AppEvent&) { close(); });
+    // The player gives the synthesizer the routine's tempo after every load and speed step
+    // (the control bar and the panels cause them while the tool is open); its clicks keep
+    // the tool's tempo.
+    for (const QString& type : {AppEvent::ROUTINE_LOADED, AppEvent::SPEED}) {
+        s->listen<AppEvent>(this, type, [this](const AppEvent&) {
+            if (_running)
+                _synth.setTempo(_tempo);
+        });
+    }
     layout();
     if (_closed)
         return;

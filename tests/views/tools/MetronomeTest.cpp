@@ -388,6 +388,22 @@ TEST_F(Metronome, ClosingGivesTheSynthesizerBackTheRoutinesTempo) {
     EXPECT_EQ(requestsWith(kMetronomeLog).size(), 0);
 }
 
+TEST_F(Metronome, KeepsItsTempoWhenTheRoutineReloadsOrItsSpeedChanges) {
+    MainScreen& main = addMainScreen();
+    ASSERT_NE(RoutineState::bpm, 90);
+    click(main.controlBar()->metronomeButton());
+    panel = stage->root()->childByName<MetronomePanel>(QStringLiteral("metronomePanel"));
+    ASSERT_TRUE(panel);
+    click(main.controlBar()->fasterButton()); // SPEED
+    EXPECT_DOUBLE_EQ(engine().tempo(), 90);
+    ASSERT_TRUE(loadRoutine(2, 0)); // as the tuning and settings panels reload it
+    EXPECT_DOUBLE_EQ(engine().tempo(), 90);
+    EXPECT_TRUE(panel->running());
+    const auto seen = flashesFor(1400ms);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(double(seen[1].second - seen[0].second), 666.67, 10.5);
+}
+
 TEST_F(Metronome, ControlBarKeysStayInItsTextFields) {
     MainScreen& main = addMainScreen();
     click(main.controlBar()->metronomeButton());
