@@ -81,15 +81,13 @@ ToolsFixture::ToolsFixture(bool sound) {
     if (sound)
         synth.startClockOutput(10ms);
     player = std::make_unique<PlayerController>(content, synth);
-    stage->addChild(player.get());
+    player->attach(*stage);
     platform.http.clearRequests();
 }
 
 ToolsFixture::~ToolsFixture() {
-    if (player)
-        stage->removeChild(player.get());
-    stage.reset();
     player.reset();
+    stage.reset();
     DataController::destroyInstance();
     AppSettings::reset();
     RoutineState::reset();
