@@ -222,7 +222,7 @@ TEST_F(SettingsPanelTest, AMetronomeSoundChangeIsHeardFromTheNextStart) {
 }
 
 TEST_F(SettingsPanelTest, SmartTabOffKeepsEveryRoutineOffTheEasyFingering) {
-    ASSERT_TRUE(loadRoutine(1, 5));
+    ASSERT_TRUE(loadRoutine(kEasyLesson, 0));
     ASSERT_TRUE(RoutineState::easy);
     EXPECT_TRUE(screen->scoreView()->easyTab()->isVisible());
     open();

@@ -58,6 +58,16 @@ ToolsFixture::ToolsFixture(bool sound) {
     for (const QStringList& t : kViolinTunings)
         AppSettings::supportedTunings.append(t[0], t[1], t[2]);
     copyFolder(QStringLiteral(VELMORA_SAMPLE_DATA), platform.storage.path() + "/data");
+    // A lesson after the pack's: a routine that offers the easy fingering.
+    QFile::copy(QStringLiteral(VELMORA_TOOLS_FIXTURES "/easy_fourth_finger.xml"),
+                platform.storage.path() + "/data/easy_fourth_finger.xml");
+    EXPECT_TRUE(platform.files->writeText(
+        QStringLiteral("data/content_2.xml"),
+        QStringLiteral("<?xml version=\"1.0\"?>\n<content><lesson id=\"t01\" name=\"Easy\">"
+                       "<routine id=\"t0101\" name=\"Fourth Finger or Open String\" "
+                       "file=\"easy_fourth_finger.xml\" bpm=\"66\" runtime=\"30\" "
+                       "instrument=\"violin\" fretlimit=\"8\" minimumEasyFret=\"0\"/>"
+                       "</lesson></content>")));
     EXPECT_TRUE(platform.files->writeText(
         QStringLiteral("data/custom.xml"),
         QStringLiteral("<?xml version=\"1.0\"?>\n<content><routines/><lessons/></content>")));

@@ -24,9 +24,13 @@ namespace velmora::testing {
 
 using namespace std::chrono_literals;
 
+// The lesson of content_2.xml, after the pack's seven.
+inline constexpr int kEasyLesson = 7;
+
 // The sample pack in the content store, the real player on the stage with the shared
 // synthesizer heard through a null output on the virtual clock (every 10 ms), the host's
-// violin tunings, and a record of the application events sent on the stage.
+// violin tunings, a lesson after the pack's (kEasyLesson) whose routine offers the easy
+// fingering, and a record of the application events sent on the stage.
 class ToolsFixture : public ::testing::Test {
 protected:
     // With sound false the synthesizer renders nothing (for long runs of virtual time).
