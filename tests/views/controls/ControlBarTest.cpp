@@ -460,7 +460,6 @@ TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
         chooseAdvanced(item);
         EXPECT_EQ(int(stage->root()->children().size()), children);
     }
-    EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton ||
     EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton);
     click(bar->metronomeButton());
     EXPECT_EQ(state(bar->metronomeButton()), QStringLiteral("up"));
