@@ -9,6 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/QtClock.h"
 #include "platform/QtHttp.h"
+#include "platform/QtMicrophone.h"
+#include "platform/RecordedMicrophone.h"
 #include "platform/display/QtDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageView.h"
@@ -49,7 +51,20 @@ int main(int argc, char** argv) {
     velmora::QtDevice device;
     velmora::Files files(line.storageRoot(), clock);
     files.makeDirs(QString());
-    velmora::Platform::install({&clock, &http, &files, &device});
+    // The input device, or with --microphone the recording, looped at real time.
+    std::unique_ptr<velmora::Microphone> microphone;
+    if (const QString recording = options.value().microphone; !recording.isEmpty()) {
+        auto samples = velmora::RecordedMicrophone::loadRecording(recording);
+        if (!samples) {
+            std::fprintf(stderr, "velmora-violin: --microphone: %s\n", qPrintable(samples.error()));
+            return 2;
+        }
+        microphone =
+            std::make_unique<velmora::RecordedMicrophone>(clock, std::move(samples.value()), true);
+    } else {
+        microphone = std::make_unique<velmora::QtMicrophone>();
+    }
+    velmora::Platform::install({&clock, &http, &files, &device, microphone.get()});
 
     int status = 0;
     {

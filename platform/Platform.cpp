@@ -50,5 +50,9 @@ Files& Platform::files() {
 Device& Platform::device() {
     return need(gServices.device, "device");
 }
+Microphone* Platform::microphone() {
+    Microphone* microphone = gServices.microphone;
+    return microphone && microphone->available() ? microphone : nullptr;
+}
 
 } // namespace velmora

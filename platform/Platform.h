@@ -4,6 +4,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Microphone.h"
 #include "platform/Tweens.h"
 
 namespace velmora {
@@ -17,6 +18,7 @@ public:
         Http* http = nullptr;
         Files* files = nullptr;
         Device* device = nullptr;
+        Microphone* microphone = nullptr; // none: no sound input
     };
 
     // Installs the services (not owned) and builds the tween engine on the clock.
@@ -29,6 +31,9 @@ public:
     static Http& http();
     static Files& files();
     static Device& device();
+    // The default microphone, or nullptr when there is none (not installed, no device, or the
+    // platform refused it).
+    static Microphone* microphone();
 };
 
 } // namespace velmora

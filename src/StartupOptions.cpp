@@ -110,6 +110,11 @@ Result<StartupOptions> StartupOptions::parse(const CommandLine& line) {
                 QStringLiteral("--size needs WxH, e.g. 1280x800"));
         options.size = QSize(width, height);
     }
+    if (line.hasFlag(QStringLiteral("microphone"))) {
+        options.microphone = line.option(QStringLiteral("microphone"));
+        if (options.microphone.isEmpty())
+            return Result<StartupOptions>::failure(QStringLiteral("--microphone needs a FILE.wav"));
+    }
     return Result<StartupOptions>::success(options);
 }
 

@@ -12,7 +12,8 @@
 namespace velmora {
 
 // The app's own command-line options: "--system-host HOST[:PORT]", "--backup-host
-// HOST[:PORT]", "--screenshot FILE [--after-ms N] [--size WxH]" and "--import FILE".
+// HOST[:PORT]", "--screenshot FILE [--after-ms N] [--size WxH]", "--import FILE" and
+// "--microphone FILE.wav".
 struct StartupOptions {
     QString systemHost; // empty: the build's host
     QString backupHost;
@@ -20,6 +21,7 @@ struct StartupOptions {
     int afterMs = 0;
     QSize size;          // window size; invalid: the default
     QString importScore; // a MusicXML score stored as a custom routine once the content is loaded
+    QString microphone;  // a recording the app hears, looped, instead of the input device
 
     // The options, or an error text naming the bad one.
     static Result<StartupOptions> parse(const CommandLine& line);

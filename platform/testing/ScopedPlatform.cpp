@@ -4,7 +4,7 @@ namespace velmora {
 
 ScopedPlatform::ScopedPlatform() {
     files = std::make_unique<Files>(storage.path(), clock);
-    Platform::install({&clock, &http, files.get(), &device});
+    Platform::install({&clock, &http, files.get(), &device, &microphone});
 }
 
 ScopedPlatform::~ScopedPlatform() {

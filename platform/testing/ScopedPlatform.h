@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/VirtualClock.h"
 #include "platform/testing/FakeHttp.h"
+#include "platform/testing/FakeMicrophone.h"
 
 #include <QTemporaryDir>
 
@@ -12,9 +13,9 @@
 
 namespace velmora {
 
-// Installs test doubles for its lifetime: a VirtualClock, a FakeHttp, a HeadlessDevice and Files
-// rooted in a fresh temporary folder (removed afterwards). Uninstalls them when it ends; only
-// one may exist at a time.
+// Installs test doubles for its lifetime: a VirtualClock, a FakeHttp, a HeadlessDevice, a
+// FakeMicrophone (silent) and Files rooted in a fresh temporary folder (removed afterwards).
+// Uninstalls them when it ends; only one may exist at a time.
 class ScopedPlatform {
 public:
     ScopedPlatform();
@@ -25,6 +26,7 @@ public:
     VirtualClock clock;
     FakeHttp http{clock};
     HeadlessDevice device;
+    FakeMicrophone microphone{clock};
     QTemporaryDir storage;
     std::unique_ptr<Files> files;
 

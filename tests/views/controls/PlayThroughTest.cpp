@@ -90,7 +90,7 @@ protected:
         RoutineState::reset();
         DataController::destroyInstance();
         files = std::make_unique<Files>(storage.path(), clock);
-        Platform::install({&clock, &http, files.get(), &device});
+        Platform::install({&clock, &http, files.get(), &device, nullptr});
         stage = std::make_unique<Stage>();
         stage->setSize(1280, 800);
         for (const QString& type : {AppEvent::LESSON, AppEvent::ADD_TO_SCORE, AppEvent::PLAY,
