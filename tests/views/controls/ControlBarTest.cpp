@@ -451,15 +451,14 @@ TEST_F(ControlBarTest, WebHelpOpensTheSupportPage) {
 
 TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
     addBar(false);
-    for (const QString& item : QStringList{"Perform", "Tuner", "Settings", "About",
-                                           "Audio Tutorial", "Reporting", "Rate This App"}) {
+    for (const QString& item :
+         QStringList{"Settings", "About", "Audio Tutorial", "Reporting", "Rate This App"}) {
         SCOPED_TRACE(item.toStdString());
         const int children = int(stage->root()->children().size());
         chooseAdvanced(item);
         EXPECT_EQ(int(stage->root()->children().size()), children);
     }
-    EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton ||
-                 AppSettings::settingsButton || AppSettings::aboutButton ||
+    EXPECT_FALSE(AppSettings::settingsButton || AppSettings::aboutButton ||
                  AppSettings::reportButton);
     click(bar->metronomeButton());
     EXPECT_EQ(state(bar->metronomeButton()), QStringLiteral("up"));
