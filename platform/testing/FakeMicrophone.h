@@ -26,15 +26,23 @@ public:
     void setActivityLevel(std::optional<double> level) { _level = level; }
 
     int captureStarts() const { return _starts; }
+    // Off: only pushed blocks are heard (the recording and the clock's blocks stay off).
+    void setClocked(bool clocked) { _clocked = clocked; }
 
 protected:
     void startCapture() override {
         ++_starts;
-        RecordedMicrophone::startCapture();
+        if (_clocked)
+            RecordedMicrophone::startCapture();
+    }
+    void stopCapture() override {
+        if (_clocked)
+            RecordedMicrophone::stopCapture();
     }
 
 private:
     bool _available = true;
+    bool _clocked = true;
     std::optional<double> _level;
     int _starts = 0;
 };
