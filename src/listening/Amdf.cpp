@@ -36,23 +36,33 @@ static_assert(kWindow % (kLanes * kChains) == 0);
 #define VELMORA_AMDF_CLONES
 #endif
 
+// |x - y| of eight lanes at a and b, added to sum (a macro: vector arguments of functions
+// would change with the target).
+#define VELMORA_ADD_ABS_DIFF(sum, a, b)                                                            \
+    do {                                                                                           \
+        Lanes x_, y_;                                                                              \
+        std::memcpy(&x_, (a), sizeof x_);                                                          \
+        std::memcpy(&y_, (b), sizeof y_);                                                          \
+        (sum) += reinterpret_cast<Lanes>(reinterpret_cast<Bits>(x_ - y_) & magnitude);             \
+    } while (false)
+
 VELMORA_AMDF_CLONES float laneSum(const float* a, const float* b) noexcept {
     const Bits magnitude = Bits{} + 0x7FFFFFFFu;
-    Lanes sums[kChains] = {};
+    Lanes s0{}, s1{}, s2{}, s3{};
     for (int i = 0; i < kWindow; i += kLanes * kChains) {
-        for (int c = 0; c < kChains; ++c) {
-            Lanes x, y;
-            std::memcpy(&x, a + i + c * kLanes, sizeof x);
-            std::memcpy(&y, b + i + c * kLanes, sizeof y);
-            sums[c] += reinterpret_cast<Lanes>(reinterpret_cast<Bits>(x - y) & magnitude);
-        }
+        VELMORA_ADD_ABS_DIFF(s0, a + i, b + i);
+        VELMORA_ADD_ABS_DIFF(s1, a + i + kLanes, b + i + kLanes);
+        VELMORA_ADD_ABS_DIFF(s2, a + i + 2 * kLanes, b + i + 2 * kLanes);
+        VELMORA_ADD_ABS_DIFF(s3, a + i + 3 * kLanes, b + i + 3 * kLanes);
     }
-    const Lanes s = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    const Lanes s = (s0 + s1) + (s2 + s3);
     float total = 0;
     for (int k = 0; k < kLanes; ++k)
         total += s[k];
     return total;
 }
+
+#undef VELMORA_ADD_ABS_DIFF
 
 } // namespace
 
