@@ -100,11 +100,19 @@ TEST(NoteNaming, FoldsMatchesAndLabelsPitches) {
         double hz;
         const char* label;
     } cases[] = {
-        {441, "A4"},     {440, "A4"},    {82.41, "E2"},  {82.43, "E2"},  {65.41, "C2"},
-        {4186.01, "C8"}, {130.81, "C3"}, {493.88, "B4"}, {493.89, "B4"}, // folds to 246: B3 one
-                                                                         // octave up
-        {185.0, "F3#"},  {1000, "B5"}, // 1000 -> 500 -> 250: B3 two octaves up
-        {2000.5, "B6"},                // the fraction goes at each fold: 2000 -> 1000 -> 500 -> 250
+        {441, "A4"},
+        {440, "A4"},
+        {82.41, "E2"},
+        {82.43, "E2"},
+        {65.41, "C2"},
+        {4186.01, "C8"},
+        {130.81, "C3"},
+        {493.88, "B4"},
+        {493.89, "B4"}, // folds to 246: B3 one
+                        // octave up
+        {185.0, "F3#"},
+        {1000, "B5"},   // 1000 -> 500 -> 250: B3 two octaves up
+        {2000.5, "B6"}, // the fraction goes at each fold: 2000 -> 1000 -> 500 -> 250
         {155.56, "D3#"},
     };
     for (const auto& c : cases) {
