@@ -107,7 +107,6 @@ private:
     void contentReady();
     void fail(const QString& message);
     void setPointerInput(bool enabled);
-    QString systemBase() const;
 
     QPointer<EventStage> _stage;
     QString _dataFolder = DATA_FOLDER;

@@ -1,15 +1,16 @@
 #include "controller/PlayerController.h"
 
+#include "controller/HostApi.h"
 #include "controller/PlayerControllerStore.h"
 #include "controller/PlayerControllerSynth.h"
-#include "routine/PlaybackConfig.h"
-#include "routine/RoutineProcessor.h"
-#include "routine/SequenceBuilder.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/Http.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
+#include "routine/PlaybackConfig.h"
+#include "routine/RoutineProcessor.h"
+#include "routine/SequenceBuilder.h"
 
 namespace velmora {
 
@@ -184,19 +185,12 @@ void PlayerController::setVoice() {
 }
 
 void PlayerController::sendPracticeLog() {
-    auto enc = [](const std::optional<QString>& v) {
-        return Http::urlEncode(v.value_or(QString()));
-    };
-    const QString url = AppSettings::protocol + AppSettings::systemUrl +
-                        QStringLiteral("/variant_system_v2/software_log_routine.php?") +
-                        QStringLiteral("&software_variant=") + enc(AppSettings::softwareVariant) +
-                        QStringLiteral("&routine_description=") +
-                        enc(_content->routineValue("name")) + QStringLiteral("&routine_id=") +
-                        enc(_content->routineValue("id")) + QStringLiteral("&routine_category=") +
-                        enc(_content->lessonValue("name")) + QStringLiteral("&routine_time=") +
-                        enc(_content->routineValue("runtime"));
-    Platform::http().get(
-        url, [](const HttpResult&) {}, this);
+    auto value = [](const std::optional<QString>& v) { return v.value_or(QString()); };
+    HostApi::inform(HostApi::routineLogUrl(value(_content->routineValue("name")),
+                                           value(_content->routineValue("id")),
+                                           value(_content->lessonValue("name")),
+                                           value(_content->routineValue("runtime"))),
+                    this);
 }
 
 void PlayerController::onPlay(const AppEvent&) {

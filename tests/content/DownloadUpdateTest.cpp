@@ -41,7 +41,7 @@ TEST_F(DownloadUpdateTest, FirstStartCreatesTheFolderAndCustomFileAndImportsTheS
     EXPECT_TRUE(files().isFolder("data"));
     EXPECT_FALSE(stage->mouseChildren());
     EXPECT_EQ(platform.http.requests(), QStringList({packUrl()}));
-    EXPECT_EQ(packUrl(), ConnectivityProbe::plainPrefix() +
+    EXPECT_EQ(packUrl(), HostApi::plainPrefix() +
                              "primary.test/variant_system_v2/software_download_content.zip"
                              "?content_pack=sample&software_version=1.0.0.m&software_variant=violin"
                              "&software_platform=Linux%206");

@@ -16,7 +16,7 @@ protected:
         return stage->addChild(new VelmoraViolin([] { return new DisplayObject(); }));
     }
     static QString configUrl() {
-        return ConnectivityProbe::plainPrefix() + kPrimary +
+        return HostApi::plainPrefix() + kPrimary +
                QStringLiteral("/variant_system_v2/software_configure_general.php?"
                               "&software_variant=violin");
     }
@@ -64,7 +64,7 @@ TEST_F(RootTest, RunsTheStartupChainToTheMainScreen) {
     VelmoraViolin* root = addRoot();
     EXPECT_EQ(events, QStringList());
     platform.advance(1ms); // probe fails over https
-    EXPECT_EQ(AppSettings::protocol, ConnectivityProbe::plainPrefix());
+    EXPECT_EQ(AppSettings::protocol, HostApi::plainPrefix());
     ASSERT_NE(root->startupPanel(), nullptr);
     platform.advance(1ms);
     EXPECT_EQ(count(AppEvent::CONFIG_READY), 1);

@@ -14,7 +14,7 @@ namespace {
 class StartupPanelTest : public StartupFixture {
 protected:
     static QString configUrlAt(const QString& host) {
-        return ConnectivityProbe::plainPrefix() + host +
+        return HostApi::plainPrefix() + host +
                QStringLiteral("/variant_system_v2/software_configure_general.php?"
                               "&software_variant=violin");
     }

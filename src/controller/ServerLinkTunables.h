@@ -14,5 +14,7 @@ inline constexpr int kConfigAttemptsBeforeBackup = 3;
 inline constexpr int kMaxServiceRedirects = 5;
 // The protocol probe gives up after this long and uses the plain prefix.
 inline constexpr std::chrono::milliseconds kProbeTimeout = 10s;
+// The support mailbox at the website host.
+inline constexpr const char* kSupportMailbox = "support";
 
 } // namespace velmora::server_link
