@@ -67,8 +67,6 @@ bool GeneralConfigLoader::applyGeneralConfig(const QString& text, bool fromCache
         return false; // never cached, counts as a failed attempt
     const GeneralConfig& config = parsed.value();
     if (!fromCache) {
-        // A failed cache write is not fatal: the run goes on with the answer.
-        Platform::files().writeText(CACHE_FILE, Xor::encryptData(text));
         if (!config.isAlive()) {
             if (_redirects >= server_link::kMaxServiceRedirects)
                 return false;
@@ -78,6 +76,9 @@ bool GeneralConfigLoader::applyGeneralConfig(const QString& text, bool fromCache
             fetchGeneralConfig();
             return true;
         }
+        // Only a configuration that is applied replaces the cache, so an out-of-service
+        // answer never takes the place of the last good one. A failed write is not fatal.
+        Platform::files().writeText(CACHE_FILE, Xor::encryptData(text));
     }
     config.applyToSettings();
     recordUsage();

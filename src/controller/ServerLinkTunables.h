@@ -14,6 +14,8 @@ inline constexpr int kConfigAttemptsBeforeBackup = 3;
 inline constexpr int kMaxServiceRedirects = 5;
 // The protocol probe gives up after this long and uses the plain prefix.
 inline constexpr std::chrono::milliseconds kProbeTimeout = 10s;
+// A configuration answer or cache longer than this is damaged (a real one is about 1 KB).
+inline constexpr int kMaxConfigChars = 256 * 1024;
 // The support mailbox at the website host.
 inline constexpr const char* kSupportMailbox = "support";
 
