@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -268,7 +270,7 @@ void DataController::requestPack() {
             if (!result.ok || !onDownloadComplete(result.body))
                 onPackFailed();
         },
-        this);
+        this, content::kPackTimeout);
 }
 
 void DataController::onPackFailed() {
@@ -281,9 +283,10 @@ void DataController::onPackFailed() {
 }
 
 void DataController::checkForUpdates() {
+    _updateStarted = Platform::clock().now();
     HostApi::get(
         HostApi::updateCheckUrl(), [this](const HttpResult& result) { onUpdateAnswer(result); },
-        this);
+        this, content::kUpdateDeadline);
 }
 
 void DataController::onUpdateAnswer(const HttpResult& result) {
@@ -314,6 +317,11 @@ void DataController::onUpdateAnswer(const HttpResult& result) {
         return;
     }
     updateAllLessons();
+    // What is left of the update's time; at least a moment, so the request is sent.
+    const std::chrono::milliseconds remaining =
+        std::max(std::chrono::milliseconds(1),
+                 content::kUpdateDeadline -
+                     std::chrono::milliseconds(Platform::clock().now() - _updateStarted));
     HostApi::get(
         HostApi::updateArchiveUrl(),
         [this](const HttpResult& archive) {
@@ -326,7 +334,7 @@ void DataController::onUpdateAnswer(const HttpResult& result) {
             }
             Platform::files().writeTextAsync(CONTENT_FILE, LessonTree::serialize(*_contentXML));
         },
-        this);
+        this, remaining);
 }
 
 Status DataController::onDownloadComplete(const QByteArray& bytes) {

@@ -118,6 +118,7 @@ private:
     QString _pack;
     int _packAttempts = 0;
     bool _packRequested = false;
+    std::int64_t _updateStarted = 0; // clock time of the update check
     TimerId _timer = 0;
     QString _failure;
 };

@@ -17,20 +17,39 @@ GeneralConfigLoader::GeneralConfigLoader(std::function<void()> onReady,
     : QObject(parent), _onReady(std::move(onReady)), _onOffline(std::move(onOffline)) {}
 
 GeneralConfigLoader::~GeneralConfigLoader() {
-    if (_retry && Platform::installed())
-        Platform::clock().cancel(_retry);
+    if (!Platform::installed())
+        return;
+    Platform::clock().cancel(_retry);
+    Platform::clock().cancel(_deadline);
 }
 
 void GeneralConfigLoader::start() {
+    _deadline = Platform::clock().singleShot(
+        server_link::kConfigDeadline, [this] { onDeadline(); }, this);
     fetchGeneralConfig();
+}
+
+void GeneralConfigLoader::onDeadline() {
+    _deadline = 0;
+    if (_done || !applyCache())
+        return; // without a cache the attempts go on
+    // The request in flight and a pending retry no longer count.
+    ++_request;
+    Platform::clock().cancel(_retry);
+    _retry = 0;
 }
 
 void GeneralConfigLoader::fetchGeneralConfig() {
     _retry = 0;
     ++_configAttempts;
+    const int request = ++_request;
     HostApi::get(
         HostApi::generalConfigUrl(),
-        [this](const HttpResult& result) { onGeneralConfigAnswer(result); }, this);
+        [this, request](const HttpResult& result) {
+            if (request == _request && !_done)
+                onGeneralConfigAnswer(result);
+        },
+        this, server_link::kConfigRequestTimeout);
 }
 
 void GeneralConfigLoader::onGeneralConfigAnswer(const HttpResult& result) {
@@ -45,20 +64,17 @@ void GeneralConfigLoader::onGeneralConfigError() {
     } else if (_configAttempts == server_link::kConfigAttemptsBeforeBackup) {
         HostApi::switchHost(QString());
         fetchGeneralConfig();
-    } else {
-        applyCache();
+    } else if (!applyCache() && _onOffline) {
+        _onOffline();
     }
 }
 
-void GeneralConfigLoader::applyCache() {
+bool GeneralConfigLoader::applyCache() {
     Files& files = Platform::files();
-    if (files.exists(CACHE_FILE)) {
-        const Result<QString> cached = files.readText(CACHE_FILE);
-        if (cached && applyGeneralConfig(Xor::decryptData(cached.value()), true))
-            return;
-    }
-    if (_onOffline)
-        _onOffline();
+    if (!files.exists(CACHE_FILE))
+        return false;
+    const Result<QString> cached = files.readText(CACHE_FILE);
+    return cached && applyGeneralConfig(Xor::decryptData(cached.value()), true);
 }
 
 bool GeneralConfigLoader::applyGeneralConfig(const QString& text, bool fromCache) {
@@ -82,6 +98,9 @@ bool GeneralConfigLoader::applyGeneralConfig(const QString& text, bool fromCache
     }
     config.applyToSettings();
     recordUsage();
+    _done = true;
+    Platform::clock().cancel(_deadline);
+    _deadline = 0;
     if (_onReady)
         _onReady();
     return true;

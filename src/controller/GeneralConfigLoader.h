@@ -36,7 +36,9 @@ private:
     void onGeneralConfigError();
     // False when the text is not a configuration.
     bool applyGeneralConfig(const QString& text, bool fromCache);
-    void applyCache();
+    // True when a cached configuration was applied.
+    bool applyCache();
+    void onDeadline();
     void recordUsage();
 
     std::function<void()> _onReady;
@@ -44,6 +46,9 @@ private:
     int _configAttempts = 0;
     int _redirects = 0;
     TimerId _retry = 0;
+    TimerId _deadline = 0;
+    int _request = 0; // the request whose answer counts
+    bool _done = false;
 };
 
 } // namespace velmora

@@ -46,11 +46,11 @@ TEST_F(ConnectivityProbeTest, ATransportFailureGivesThePlainPrefix) {
     EXPECT_EQ(count(AppEvent::PROTOCOL), 1);
 }
 
-TEST_F(ConnectivityProbeTest, GivesUpAfterTenSecondsAndIgnoresALateAnswer) {
+TEST_F(ConnectivityProbeTest, GivesUpAfterThreeSecondsAndIgnoresALateAnswer) {
     platform.http.respond(probeUrl(), HttpResult::answer("true"));
     platform.http.hold();
     addProbe();
-    platform.advance(9999ms);
+    platform.advance(2999ms);
     EXPECT_EQ(count(AppEvent::PROTOCOL), 0);
     platform.advance(1ms);
     EXPECT_EQ(count(AppEvent::PROTOCOL), 1);
