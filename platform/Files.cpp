@@ -24,10 +24,30 @@ Result<QByteArray> Files::readBytes(const QString& path) const {
     const QString full = absolutePath(path);
     if (full.isEmpty())
         return Result<QByteArray>::failure(QStringLiteral("path outside storage: ") + path);
+    // Only regular files (a link is followed), and only up to the limit: a device or a
+    // pipe could be endless.
+    const QFileInfo info(full);
+    if (info.exists() && !info.isFile())
+        return Result<QByteArray>::failure(QStringLiteral("not a regular file: ") + path);
     QFile file(full);
     if (!file.open(QIODevice::ReadOnly))
         return Result<QByteArray>::failure(file.errorString() + QStringLiteral(": ") + path);
-    return Result<QByteArray>::success(file.readAll());
+    const qint64 limit = platform_config::kMaxReadFileBytes;
+    if (file.size() > limit)
+        return Result<QByteArray>::failure(QStringLiteral("file too large: ") + path);
+    // The file may grow while it is read: never take more than the limit.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(file.size()));
+    constexpr qint64 chunk = 64 * 1024;
+    while (!file.atEnd()) {
+        const QByteArray part = file.read(chunk);
+        if (part.isEmpty())
+            break;
+        if (bytes.size() + part.size() > limit)
+            return Result<QByteArray>::failure(QStringLiteral("file too large: ") + path);
+        bytes += part;
+    }
+    return Result<QByteArray>::success(std::move(bytes));
 }
 
 Result<QString> Files::readText(const QString& path) const {

@@ -2,6 +2,7 @@
 
 #include <QEasingCurve>
 #include <QSize>
+#include <QtGlobal>
 
 #include <chrono>
 
@@ -19,6 +20,12 @@ inline constexpr double kThrowEasePower = 5;
 inline constexpr std::chrono::milliseconds kMinRepeatInterval = 1ms;
 // An HTTP transfer that stalls this long counts as a transport failure.
 inline constexpr std::chrono::milliseconds kHttpTransferTimeout = 30s;
+// Most bytes an archive may unpack to, all entries together (a content pack is a few MB).
+inline constexpr qint64 kMaxUnpackedArchiveBytes = 64 * 1024 * 1024;
+// Largest file read whole; a longer one, or one that is no regular file, is refused.
+inline constexpr qint64 kMaxReadFileBytes = 64 * 1024 * 1024;
+// Largest HTTP answer taken; a longer one is a transport failure.
+inline constexpr qint64 kMaxHttpAnswerBytes = 64 * 1024 * 1024;
 // The window the app opens with, when the screen holds it.
 inline constexpr QSize kDefaultWindowSize{1280, 800};
 // Room kept for the window's frame when the window must shrink to fit the screen.

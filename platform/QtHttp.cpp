@@ -31,6 +31,11 @@ void QtHttp::get(const QString& url, Callback done, QObject* context) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = _manager.get(request);
+    // An answer beyond the limit is cut off as a failure instead of filling the memory.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+        if (received > platform_config::kMaxHttpAnswerBytes)
+            reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [reply, done = std::move(done), ctx = QPointer<QObject>(context),
                       hasCtx = context != nullptr] {

@@ -13,7 +13,7 @@ QString libzipError(zip_error_t* error) {
 }
 } // namespace
 
-Result<std::vector<ZipEntry>> ZipReader::read(const QByteArray& archive) {
+Result<std::vector<ZipEntry>> ZipReader::read(const QByteArray& archive, qint64 maxTotalBytes) {
     using R = Result<std::vector<ZipEntry>>;
     if (archive.isEmpty())
         return R::failure(QStringLiteral("empty archive"));
@@ -37,6 +37,19 @@ Result<std::vector<ZipEntry>> ZipReader::read(const QByteArray& archive) {
 
     std::vector<ZipEntry> entries;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    // The sizes the directory declares; reading checks each entry against its own.
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE))
+            return R::failure(QStringLiteral("damaged archive: entry %1 unreadable").arg(i));
+        total += stat.size;
+        if (stat.size > zip_uint64_t(maxTotalBytes) || total > zip_uint64_t(maxTotalBytes))
+            return R::failure(
+                QStringLiteral("archive unpacks to more than %1 bytes").arg(maxTotalBytes));
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);

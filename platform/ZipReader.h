@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PlatformTunables.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -18,8 +19,12 @@ struct ZipEntry {
 // Reads a whole ZIP archive held in memory (stored and deflated entries) with libzip.
 class ZipReader {
 public:
-    // Entries in archive order, or an error text for a damaged or unsupported archive.
-    static Result<std::vector<ZipEntry>> read(const QByteArray& archive);
+    // Entries in archive order, or an error text for a damaged or unsupported archive, or
+    // one whose entries unpack to more than maxTotalBytes in all (checked before anything
+    // is unpacked).
+    static Result<std::vector<ZipEntry>>
+    read(const QByteArray& archive,
+         qint64 maxTotalBytes = platform_config::kMaxUnpackedArchiveBytes);
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "controller/ArchiveImport.h"
 #include "controller/ContentTunables.h"
+#include "controller/HostApi.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
@@ -11,6 +12,8 @@
 #include "util/StringUtil.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -54,10 +57,6 @@ DataController::DataController()
 DataController::~DataController() {
     if (_timer && Platform::installed())
         Platform::clock().cancel(_timer);
-}
-
-QString DataController::systemBase() const {
-    return AppSettings::protocol + AppSettings::systemUrl;
 }
 
 void DataController::setPointerInput(bool enabled) {
@@ -265,19 +264,13 @@ void DataController::downloadDefaultData(const QString& pack) {
 void DataController::requestPack() {
     _timer = 0;
     ++_packAttempts;
-    const QString url =
-        systemBase() + QStringLiteral("/variant_system_v2/software_download_content.zip") +
-        QStringLiteral("?content_pack=") + Http::urlEncode(_pack) +
-        QStringLiteral("&software_version=") + Http::urlEncode(AppSettings::version) +
-        QStringLiteral("&software_variant=") + Http::urlEncode(AppSettings::softwareVariant) +
-        QStringLiteral("&software_platform=") + Http::urlEncode(AppSettings::platform);
-    Platform::http().get(
-        url,
+    HostApi::get(
+        HostApi::contentPackUrl(_pack),
         [this](const HttpResult& result) {
             if (!result.ok || !onDownloadComplete(result.body))
                 onPackFailed();
         },
-        this);
+        this, content::kPackTimeout);
 }
 
 void DataController::onPackFailed() {
@@ -290,12 +283,10 @@ void DataController::onPackFailed() {
 }
 
 void DataController::checkForUpdates() {
-    const QString url =
-        systemBase() + QStringLiteral("/variant_system_v2/software_update.php") +
-        QStringLiteral("?software_variant=") + Http::urlEncode(AppSettings::softwareVariant) +
-        QStringLiteral("&software_version=") + Http::urlEncode(AppSettings::version);
-    Platform::http().get(
-        url, [this](const HttpResult& result) { onUpdateAnswer(result); }, this);
+    _updateStarted = Platform::clock().now();
+    HostApi::get(
+        HostApi::updateCheckUrl(), [this](const HttpResult& result) { onUpdateAnswer(result); },
+        this, content::kUpdateDeadline);
 }
 
 void DataController::onUpdateAnswer(const HttpResult& result) {
@@ -326,10 +317,13 @@ void DataController::onUpdateAnswer(const HttpResult& result) {
         return;
     }
     updateAllLessons();
-    const QString url = systemBase() + QStringLiteral("/variant_repository/") +
-                        AppSettings::softwareVariant + QStringLiteral("_update.zip");
-    Platform::http().get(
-        url,
+    // What is left of the update's time; at least a moment, so the request is sent.
+    const std::chrono::milliseconds remaining =
+        std::max(std::chrono::milliseconds(1),
+                 content::kUpdateDeadline -
+                     std::chrono::milliseconds(Platform::clock().now() - _updateStarted));
+    HostApi::get(
+        HostApi::updateArchiveUrl(),
         [this](const HttpResult& archive) {
             // The new lessons become permanent only with their files: after a failed update
             // archive the loading chain reads the content on disk, as it was, and the next
@@ -340,7 +334,7 @@ void DataController::onUpdateAnswer(const HttpResult& result) {
             }
             Platform::files().writeTextAsync(CONTENT_FILE, LessonTree::serialize(*_contentXML));
         },
-        this);
+        this, remaining);
 }
 
 Status DataController::onDownloadComplete(const QByteArray& bytes) {

@@ -116,7 +116,6 @@ private:
     void contentReady();
     void fail(const QString& message);
     void setPointerInput(bool enabled);
-    QString systemBase() const;
 
     QPointer<EventStage> _stage;
     QString _dataFolder = DATA_FOLDER;
@@ -128,6 +127,7 @@ private:
     QString _pack;
     int _packAttempts = 0;
     bool _packRequested = false;
+    std::int64_t _updateStarted = 0; // clock time of the update check
     TimerId _timer = 0;
     QString _failure;
 };

@@ -1,5 +1,6 @@
 #include "controller/GeneralConfig.h"
 
+#include "controller/ServerLinkTunables.h"
 #include "model/AppSettings.h"
 
 #include <QJsonDocument>
@@ -10,6 +11,8 @@
 namespace velmora {
 
 Result<GeneralConfig> GeneralConfig::parse(const QString& text) {
+    if (text.size() > server_link::kMaxConfigChars)
+        return Result<GeneralConfig>::failure(QStringLiteral("configuration too long"));
     const QStringList lines = text.split(QLatin1Char('\n'));
     QJsonObject objects[3];
     for (int i = 0; i < 3; ++i) {

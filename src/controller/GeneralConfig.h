@@ -15,7 +15,8 @@ struct GeneralConfig {
     QJsonObject general;
     QJsonObject tuning;
 
-    // Fails unless each of the first three lines is a JSON object.
+    // Fails unless each of the first three lines is a JSON object, and for a text longer
+    // than kMaxConfigChars.
     static Result<GeneralConfig> parse(const QString& text);
 
     // isalive is the text "true".

@@ -1,5 +1,8 @@
 #include "controller/LessonTree.h"
 
+#include "controller/ContentTunables.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -10,11 +13,39 @@ namespace {
 QByteArray utf8(const QString& text) {
     return text.toUtf8();
 }
+
+// The deepest element's level below the document (the root is 1), without recursion.
+int depth(const pugi::xml_document& doc) {
+    int deepest = 0;
+    int level = 0;
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element)
+            deepest = std::max(deepest, level + 1);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++level;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --level;
+            if (node == doc)
+                return deepest;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return deepest;
+}
 } // namespace
 
 Result<std::shared_ptr<pugi::xml_document>> LessonTree::parse(const QString& text) {
+    using R = Result<std::shared_ptr<pugi::xml_document>>;
     auto doc = std::make_shared<pugi::xml_document>();
     const QByteArray bytes = utf8(text);
+    if (bytes.size() > content::kMaxXmlBytes)
+        return R::failure(QStringLiteral("longer than %1 bytes").arg(content::kMaxXmlBytes));
     const pugi::xml_parse_result result = doc->load_buffer(
         bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
@@ -25,6 +56,9 @@ Result<std::shared_ptr<pugi::xml_document>> LessonTree::parse(const QString& tex
     if (!doc->document_element())
         return Result<std::shared_ptr<pugi::xml_document>>::failure(
             QStringLiteral("no root element"));
+    if (depth(*doc) > content::kMaxXmlDepth)
+        return R::failure(
+            QStringLiteral("elements nested deeper than %1").arg(content::kMaxXmlDepth));
     return Result<std::shared_ptr<pugi::xml_document>>::success(std::move(doc));
 }
 

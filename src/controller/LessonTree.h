@@ -23,7 +23,8 @@ class LessonTree {
 public:
     LessonTree() = delete;
 
-    // A parsed document with a root element, or the parser's error with its offset.
+    // A parsed document with a root element, or the parser's error with its offset; a text
+    // longer than kMaxXmlBytes or nested deeper than kMaxXmlDepth fails as well.
     static Result<std::shared_ptr<pugi::xml_document>> parse(const QString& text);
     // The line "<?xml version="1.0"?>", a line break and the tree.
     static QString serialize(const pugi::xml_document& doc);

@@ -1,5 +1,6 @@
 #include "controller/PlayerController.h"
 
+#include "controller/HostApi.h"
 #include "controller/PlayerControllerStore.h"
 #include "controller/PlayerControllerSynth.h"
 #include "model/AppSettings.h"
@@ -188,19 +189,12 @@ void PlayerController::setVoice() {
 }
 
 void PlayerController::sendPracticeLog() {
-    auto enc = [](const std::optional<QString>& v) {
-        return Http::urlEncode(v.value_or(QString()));
-    };
-    const QString url = AppSettings::protocol + AppSettings::systemUrl +
-                        QStringLiteral("/variant_system_v2/software_log_routine.php?") +
-                        QStringLiteral("&software_variant=") + enc(AppSettings::softwareVariant) +
-                        QStringLiteral("&routine_description=") +
-                        enc(_content->routineValue("name")) + QStringLiteral("&routine_id=") +
-                        enc(_content->routineValue("id")) + QStringLiteral("&routine_category=") +
-                        enc(_content->lessonValue("name")) + QStringLiteral("&routine_time=") +
-                        enc(_content->routineValue("runtime"));
-    Platform::http().get(
-        url, [](const HttpResult&) {}, this);
+    auto value = [](const std::optional<QString>& v) { return v.value_or(QString()); };
+    HostApi::inform(HostApi::routineLogUrl(value(_content->routineValue("name")),
+                                           value(_content->routineValue("id")),
+                                           value(_content->lessonValue("name")),
+                                           value(_content->routineValue("runtime"))),
+                    this);
 }
 
 void PlayerController::onPlay(const AppEvent&) {

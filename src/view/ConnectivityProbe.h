@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Clock.h"
 #include "platform/display/DisplayObject.h"
 
 namespace velmora {
@@ -13,11 +12,6 @@ class ConnectivityProbe : public DisplayObject {
 
 public:
     ConnectivityProbe();
-    ~ConnectivityProbe() override;
-
-    // The https and http schemes, each followed by the host-name label of every host.
-    static QString securePrefix();
-    static QString plainPrefix();
 
 protected:
     void onAddedToStage() override;
@@ -27,7 +21,6 @@ private:
 
     bool _started = false;
     bool _done = false;
-    TimerId _timeout = 0;
 };
 
 } // namespace velmora

@@ -1,4 +1,5 @@
 // The control bar's panel buttons, its Sound and Advanced menus and what their items open.
+#include "controller/HostApi.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
@@ -223,8 +224,7 @@ void ControlBar::onAdvancedChoice(int index) {
         openFlagged(AppSettings::aboutButton, ControlPanel::About);
         return;
     case WebHelp:
-        Platform::device().openUrl(AppSettings::protocol + AppSettings::websiteUrl +
-                                   QLatin1String(kSupportPage));
+        Platform::device().openUrl(HostApi::supportPageUrl());
         return;
     case AudioTutorial:
         if (DisplayObject* panel = makePanel(ControlPanel::AudioTutorial)) {

@@ -30,7 +30,6 @@ inline constexpr double kButtonGap = 20;
 inline constexpr double kCentreOffset = 60;
 inline constexpr double kSoundWidth = 80;
 inline constexpr double kAdvancedWidth = 130;
-inline constexpr const char* kSupportPage = "/support.html";
 
 // PopupMenu.
 inline constexpr double kPopupRowHeight = 56;

@@ -5,16 +5,10 @@
 #include "assets/StartupArtwork.h"
 #include "assets/ViolinStartupArt.h"
 #include "controller/DataController.h"
-#include "controller/GeneralConfig.h"
-#include "controller/HostAddress.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
-#include "util/Xor.h"
-#include "view/ServerLinkTunables.h"
-
-#include <QDateTime>
 
 #include <cmath>
 
@@ -28,22 +22,13 @@ StartupPanel::StartupPanel() {
     _art->setScaleY(AppSettings::magnificationFactor);
     _art->closeBtn()->setOnClick([] { Platform::device().closeWindow(); });
     addChild(_art);
-    fetchGeneralConfig();
-}
-
-StartupPanel::~StartupPanel() {
-    if (_retry && Platform::installed())
-        Platform::clock().cancel(_retry);
+    _loader = new GeneralConfigLoader([this] { onConfigReady(); },
+                                      [this] { setMessage(MESSAGE_OFFLINE); }, this);
+    _loader->start();
 }
 
 QString StartupPanel::message() const {
     return _art->message()->text();
-}
-
-QString StartupPanel::configUrl() {
-    return AppSettings::protocol + AppSettings::systemUrl +
-           QStringLiteral("/variant_system_v2/software_configure_general.php?") +
-           QStringLiteral("&software_variant=") + Http::urlEncode(AppSettings::softwareVariant);
 }
 
 void StartupPanel::onAddedToStage() {
@@ -72,90 +57,15 @@ void StartupPanel::centre() {
                  std::round((s->stageHeight() - _art->height()) / 2));
 }
 
-void StartupPanel::fetchGeneralConfig() {
-    _retry = 0;
-    ++_configAttempts;
-    Platform::http().get(
-        configUrl(), [this](const HttpResult& result) { onGeneralConfigAnswer(result); }, this);
-}
-
-void StartupPanel::onGeneralConfigAnswer(const HttpResult& result) {
-    if (!result.ok || !applyGeneralConfig(result.text(), false))
-        onGeneralConfigError();
-}
-
-void StartupPanel::onGeneralConfigError() {
-    if (_configAttempts < server_link::kConfigAttemptsBeforeBackup) {
-        _retry = Platform::clock().singleShot(
-            server_link::kConfigRetryDelay, [this] { fetchGeneralConfig(); }, this);
-    } else if (_configAttempts == server_link::kConfigAttemptsBeforeBackup) {
-        switchHost(QString());
-        fetchGeneralConfig();
-    } else {
-        applyCache();
-    }
-}
-
-void StartupPanel::applyCache() {
-    Files& files = Platform::files();
-    if (files.exists(CACHE_FILE)) {
-        const Result<QString> cached = files.readText(CACHE_FILE);
-        if (cached && applyGeneralConfig(Xor::decryptData(cached.value()), true))
-            return;
-    }
-    setMessage(MESSAGE_OFFLINE);
-}
-
-void StartupPanel::switchHost(const QString& host) {
-    AppSettings::systemUrl = AppSettings::systemUrlBackup;
-    AppSettings::websiteUrl = AppSettings::websiteUrlBackup;
-    // A host that is not a plain host name (it could bring a path or a scheme) counts as none.
-    if (!host.isEmpty() && HostAddress::isValid(host)) {
-        AppSettings::systemUrl = host;
-        AppSettings::websiteUrl = host;
-    }
-}
-
-bool StartupPanel::applyGeneralConfig(const QString& text, bool fromCache) {
-    const Result<GeneralConfig> parsed = GeneralConfig::parse(text);
-    if (!parsed)
-        return false; // never cached, counts as a failed attempt
-    const GeneralConfig& config = parsed.value();
-    if (!fromCache) {
-        // A failed cache write is not fatal: the run goes on with the answer.
-        Platform::files().writeText(CACHE_FILE, Xor::encryptData(text));
-        if (!config.isAlive()) {
-            if (_redirects >= server_link::kMaxServiceRedirects)
-                return false;
-            ++_redirects;
-            AppSettings::serverStatus = config.serverStatus;
-            switchHost(config.newUrl());
-            fetchGeneralConfig();
-            return true;
-        }
-    }
-    config.applyToSettings();
-    recordUsage();
+void StartupPanel::onConfigReady() {
     setMessage(MESSAGE_UPDATING);
     if (_ready)
-        return true;
+        return;
     _ready = true;
     if (Stage* s = stage())
         s->dispatchEvent(AppEvent(AppEvent::CONFIG_READY));
     else
         _readyPending = true;
-    return true;
-}
-
-void StartupPanel::recordUsage() {
-    Files& files = Platform::files();
-    if (files.exists(USAGE_RECORD)) {
-        AppSettings::usageState = QStringLiteral("existing");
-        return;
-    }
-    AppSettings::usageState = QStringLiteral("new");
-    files.writeText(USAGE_RECORD,
-                    QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n'));
 }
 
 void StartupPanel::setMessage(const QString& text) {

@@ -2,7 +2,7 @@
 
 #include "assets/buttons/Close.h"
 #include "controller/DataController.h"
-#include "controller/ScoreLog.h"
+#include "controller/HostApi.h"
 #include "events/AppEvent.h"
 #include "listening/TimingScore.h"
 #include "model/AppSettings.h"
@@ -259,7 +259,7 @@ void TimingTestPanel::finishRun() {
         DataController::getInstance()
             .getContentValue({AppSettings::lesson, AppSettings::routine}, QStringLiteral("id"))
             .value_or(QString());
-    ScoreLog::send(_score, id);
+    HostApi::inform(HostApi::scoreLogUrl(_score, id));
 }
 
 void TimingTestPanel::stopSampling() {

@@ -1,6 +1,9 @@
 #include "controller/ArchiveImport.h"
 
+#include "Bounded.h"
 #include "QtPrinters.h"
+#include "platform/PlatformTunables.h"
+#include "platform/ZipReader.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "platform/testing/ZipBuilder.h"
 
@@ -83,6 +86,43 @@ TEST(ArchiveImport, ARejectedArchiveWritesNothing) {
         platform.clock.runPending();
         EXPECT_FALSE(platform.files->exists("data"));
     }
+}
+
+// Three entries of 30 MiB of zeros: each is small enough, together they are beyond the cap.
+QByteArray zipBomb() {
+    const QByteArray zeros(30 * 1024 * 1024, '\0');
+    return ZipBuilder()
+        .addFile("violin/a.xml", zeros)
+        .addFile("violin/b.xml", zeros)
+        .addFile("content.xml", zeros)
+        .build();
+}
+
+TEST(ArchiveImport, AnArchiveThatUnpacksBeyondTheCapIsRefusedBeforeAnythingIsUnpacked) {
+    const QByteArray bomb = zipBomb();
+    ASSERT_FALSE(bomb.isEmpty());
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    ScopedPlatform platform;
+    ASSERT_TRUE(platform.files->writeText("data/content.xml", "<content/>"));
+    // Unpacking it whole would need 90 MiB; the child may take 48 MiB more than it holds.
+    const BoundedRun run = runBounded(
+        [&] {
+            const Result<int> written = ArchiveImport::unpack(*platform.files, "data", bomb);
+            platform.clock.runPending();
+            return written ? 1 : 0;
+        },
+        48 * kMiB, 20);
+    EXPECT_TRUE(run.passed()) << "exit " << run.exitCode << " signal " << run.signal;
+    EXPECT_EQ(platform.files->list("data"), QStringList({"content.xml"}));
+    EXPECT_EQ(platform.files->readText("data/content.xml").valueOr(""), "<content/>");
+}
+
+TEST(ArchiveImport, TheCapCountsEveryEntry) {
+    const QByteArray archive =
+        ZipBuilder().addFile("a", QByteArray(600, 'a')).addFile("b", QByteArray(500, 'b')).build();
+    EXPECT_TRUE(ZipReader::read(archive, 1100));
+    EXPECT_FALSE(ZipReader::read(archive, 1099));
+    EXPECT_FALSE(ZipReader::read(archive, 599));
 }
 
 } // namespace

@@ -1,4 +1,8 @@
+#include "Bounded.h"
 #include "StartupFixture.h"
+#include "controller/ContentTunables.h"
+
+#include <QFile>
 
 namespace velmora::testing {
 namespace {
@@ -180,6 +184,78 @@ TEST_F(ContentStoreTest, AMissingOrDamagedContentFileFetchesTheSamplePackAndKeep
         EXPECT_EQ(read("data/custom.xml"), custom);
         EXPECT_EQ(lessonIds(), QStringList({"s", "c123456"}));
     }
+}
+
+// 200 000 nested lessons (the size of the file that grew the app to 23.6 GB) and a file
+// just over the size limit.
+QString deepContent() {
+    const int depth = 200000;
+    return QStringLiteral("<content>") + QStringLiteral("<lesson id=\"x\">").repeated(depth) +
+           QStringLiteral("</lesson>").repeated(depth) + QStringLiteral("</content>");
+}
+QString longContent() {
+    const QString lesson = lessonXml("l", 1);
+    return contentXml(QStringList(int(content::kMaxXmlBytes / lesson.size()) + 1, lesson));
+}
+
+TEST_F(ContentStoreTest, ALessonFileBeyondTheDepthOrSizeBoundIsDamaged) {
+    const QString custom =
+        "<content><routines/><lessons>" + lessonXml("c123456", 1) + "</lessons></content>";
+    const QByteArray pack =
+        ZipBuilder().addFile("content.xml", contentXml({lessonXml("s", 1)}).toUtf8()).build();
+    for (const QString& content : {deepContent(), longContent()}) {
+        const BoundedRun run = runBounded(
+            [&] {
+                install({}, custom);
+                write("data/content.xml", content);
+                platform.http.respondOnce(packUrl(), HttpResult::answer(pack));
+                store().init(stage.get());
+                platform.advance(1s);
+                // Downloaded again; the learner's file stays.
+                EXPECT_EQ(platform.http.requests(), QStringList({packUrl()}));
+                EXPECT_EQ(read("data/custom.xml"), custom);
+                EXPECT_EQ(lessonIds(), QStringList({"s", "c123456"}));
+                return ::testing::Test::HasFailure() ? 1 : 0;
+            },
+            512 * kMiB, 20);
+        EXPECT_TRUE(run.passed()) << "exit " << run.exitCode << " signal " << run.signal;
+    }
+}
+
+TEST_F(ContentStoreTest, ACustomFileBeyondTheDepthBoundIsKeptAsACorruptCopy) {
+    install({lessonXml("a", 1)}, deepContent());
+    start();
+    ASSERT_EQ(count(AppEvent::CONTENT_LOADED), 1);
+    const QStringList copies = files().list("data").filter(".corrupt");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(read("data/" + copies[0]), deepContent());
+    EXPECT_EQ(lessonIds(), QStringList({"a"}));
+}
+
+TEST_F(ContentStoreTest, RoutineFilesBeyondTheBoundsOrNotRegularAnnounceNothing) {
+    install({"<lesson id=\"a\"><routine id=\"1\" file=\"r/deep.xml\" bpm=\"60\"/>"
+             "<routine id=\"2\" file=\"r/zero.xml\" bpm=\"60\"/>"
+             "<routine id=\"3\" file=\"r/ok.xml\" bpm=\"60\"/></lesson>"});
+    const int depth = content::kMaxXmlDepth;
+    write("data/r/deep.xml", QStringLiteral("<a>").repeated(depth + 1) +
+                                 QStringLiteral("</a>").repeated(depth + 1));
+    write("data/r/ok.xml",
+          QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth));
+    ASSERT_TRUE(QFile::link("/dev/zero", files().absolutePath("data/r/zero.xml")));
+    start();
+    const BoundedRun run = runBounded(
+        [&] {
+            for (int routine : {0, 1, 2}) {
+                AppSettings::routine = routine;
+                store().loadRoutine(true);
+            }
+            platform.advance(1s);
+            // Only the file within the bounds is read.
+            EXPECT_EQ(count(AppEvent::ROUTINE_LOADED), 1);
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        512 * kMiB, 20);
+    EXPECT_TRUE(run.passed()) << "exit " << run.exitCode << " signal " << run.signal;
 }
 
 TEST_F(ContentStoreTest, IsASingleInstance) {

@@ -41,7 +41,7 @@ TEST_F(DownloadUpdateTest, FirstStartCreatesTheFolderAndCustomFileAndImportsTheS
     EXPECT_TRUE(files().isFolder("data"));
     EXPECT_FALSE(stage->mouseChildren());
     EXPECT_EQ(platform.http.requests(), QStringList({packUrl()}));
-    EXPECT_EQ(packUrl(), ConnectivityProbe::plainPrefix() +
+    EXPECT_EQ(packUrl(), HostApi::plainPrefix() +
                              "primary.test/variant_system_v2/software_download_content.zip"
                              "?content_pack=sample&software_version=1.0.0.m&software_variant=violin"
                              "&software_platform=Linux%206");
@@ -156,11 +156,14 @@ TEST_F(DownloadUpdateTest, EmptyFailedOrMalformedUpdateAnswersLoadTheContentOnDi
     const struct {
         const char* what;
         std::optional<HttpResult> answer;
-    } cases[] = {{"empty", HttpResult::answer("")},
-                 {"blank", HttpResult::answer(" \n")},
-                 {"failure", std::nullopt},
-                 {"status", HttpResult::answer(lessonXml("x", 1).toUtf8(), 500)},
-                 {"malformed", HttpResult::answer("<lesson id=\"x\">")}};
+    } cases[] = {
+        {"empty", HttpResult::answer("")},
+        {"blank", HttpResult::answer(" \n")},
+        {"failure", std::nullopt},
+        {"status", HttpResult::answer(lessonXml("x", 1).toUtf8(), 500)},
+        {"malformed", HttpResult::answer("<lesson id=\"x\">")},
+        {"nested too deep", HttpResult::answer(QByteArray("<lesson id=\"x\">").repeated(40) +
+                                               QByteArray("</lesson>").repeated(40))}};
     for (const auto& c : cases) {
         DataController::destroyInstance();
         installExisting();
@@ -177,8 +180,16 @@ TEST_F(DownloadUpdateTest, EmptyFailedOrMalformedUpdateAnswersLoadTheContentOnDi
 
 // The update's lessons are kept only with their files, so the next start offers them again.
 TEST_F(DownloadUpdateTest, AFailedOrDamagedUpdateArchiveLoadsTheContentOnDiskAsItWas) {
+    // 90 MiB of zeros in three entries: beyond the cap of the unpacked archive.
+    const QByteArray zeros(30 * 1024 * 1024, '\0');
+    const QByteArray bomb = ZipBuilder()
+                                .addFile("r/u_0.xml", zeros)
+                                .addFile("content.xml", zeros)
+                                .addFile("x", zeros)
+                                .build();
     for (const std::optional<HttpResult>& archive :
-         {std::optional<HttpResult>(), std::optional(HttpResult::answer("no zip"))}) {
+         {std::optional<HttpResult>(), std::optional(HttpResult::answer("no zip")),
+          std::optional(HttpResult::answer(bomb))}) {
         DataController::destroyInstance();
         installExisting();
         const QString before = read("data/content.xml");
@@ -194,6 +205,7 @@ TEST_F(DownloadUpdateTest, AFailedOrDamagedUpdateArchiveLoadsTheContentOnDiskAsI
         EXPECT_EQ(count(DataController::CONTENT_FAILED), 0);
         EXPECT_EQ(lessonIds(), QStringList({"a", "b"}));
         EXPECT_EQ(read("data/content.xml"), before);
+        EXPECT_FALSE(files().exists("data/r/u_0.xml"));
     }
 }
 

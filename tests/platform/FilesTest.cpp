@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "Bounded.h"
+#include "platform/PlatformTunables.h"
 #include "platform/VirtualClock.h"
 
 #include <QDir>
@@ -43,6 +45,27 @@ TEST_F(FilesTest, MissingFilesAndEscapingPathsAreErrors) {
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("../outside.txt")));
     EXPECT_FALSE(files.remove(""));
     EXPECT_TRUE(QDir(dir.path()).exists());
+}
+
+// A link to an endless device, a folder and a (sparse) file beyond the limit are refused at
+// once, instead of being read until the memory runs out.
+TEST_F(FilesTest, OnlyRegularFilesUpToTheLimitAreRead) {
+    ASSERT_TRUE(QFile::link("/dev/zero", QDir(dir.path()).filePath("zero.xml")));
+    ASSERT_TRUE(files.makeDirs("folder.xml"));
+    QFile large(QDir(dir.path()).filePath("large.xml"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(velmora::platform_config::kMaxReadFileBytes + 1));
+    large.close();
+    ASSERT_TRUE(files.writeText("ok.xml", "<ok/>"));
+    const velmora::testing::BoundedRun run = velmora::testing::runBounded(
+        [&] {
+            int refused = 0;
+            for (const char* path : {"zero.xml", "folder.xml", "large.xml"})
+                refused += files.readBytes(path) ? 0 : 1;
+            return refused == 3 && files.readText("ok.xml").valueOr("") == "<ok/>" ? 0 : 1;
+        },
+        32 * velmora::testing::kMiB, 10);
+    EXPECT_TRUE(run.passed()) << "exit " << run.exitCode << " signal " << run.signal;
 }
 
 TEST_F(FilesTest, ReplacementIsAtomicRenameNotRewriteInPlace) {

@@ -2,13 +2,13 @@
 
 #include "QtPrinters.h"
 #include "controller/DataController.h"
+#include "controller/HostApi.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
 #include "platform/display/Stage.h"
 #include "platform/testing/ScopedPlatform.h"
 #include "platform/testing/ZipBuilder.h"
-#include "view/ConnectivityProbe.h"
 
 #include <QStringList>
 
@@ -31,7 +31,7 @@ protected:
         AppSettings::reset();
         RoutineState::reset();
         DataController::destroyInstance();
-        AppSettings::protocol = ConnectivityProbe::plainPrefix();
+        AppSettings::protocol = HostApi::plainPrefix();
         AppSettings::systemUrl = kPrimary;
         AppSettings::systemUrlBackup = kBackup;
         AppSettings::websiteUrl = kWebsite;
@@ -67,20 +67,20 @@ protected:
 
     // URLs the store sends, at the primary host.
     static QString packUrl(const QString& pack = QStringLiteral("sample")) {
-        return ConnectivityProbe::plainPrefix() + kPrimary +
+        return HostApi::plainPrefix() + kPrimary +
                QStringLiteral("/variant_system_v2/software_download_content.zip?content_pack=") +
                pack + QStringLiteral("&software_version=") + Http::urlEncode(AppSettings::version) +
                QStringLiteral("&software_variant=violin&software_platform=") +
                Http::urlEncode(AppSettings::platform);
     }
     static QString updateUrl() {
-        return ConnectivityProbe::plainPrefix() + kPrimary +
+        return HostApi::plainPrefix() + kPrimary +
                QStringLiteral("/variant_system_v2/software_update.php?software_variant=violin"
                               "&software_version=") +
                Http::urlEncode(AppSettings::version);
     }
     static QString updateArchiveUrl() {
-        return ConnectivityProbe::plainPrefix() + kPrimary +
+        return HostApi::plainPrefix() + kPrimary +
                QStringLiteral("/variant_repository/violin_update.zip");
     }
 

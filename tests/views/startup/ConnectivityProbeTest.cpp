@@ -9,7 +9,7 @@ class ConnectivityProbeTest : public StartupFixture {
 protected:
     ConnectivityProbeTest() { AppSettings::protocol = QString(); }
     static QString probeUrl() {
-        return ConnectivityProbe::securePrefix() + kPrimary +
+        return HostApi::securePrefix() + kPrimary +
                QStringLiteral("/variant_system_v2/isalive.php");
     }
     void addProbe() { stage->addChild(new ConnectivityProbe()); }
@@ -30,7 +30,7 @@ TEST_F(ConnectivityProbeTest, ChoosesThePrefixByTheExactAnswer) {
         auto* probe = stage->addChild(new ConnectivityProbe());
         platform.advance(1ms);
         EXPECT_EQ(AppSettings::protocol,
-                  c.secure ? ConnectivityProbe::securePrefix() : ConnectivityProbe::plainPrefix())
+                  c.secure ? HostApi::securePrefix() : HostApi::plainPrefix())
             << c.body;
         EXPECT_EQ(count(AppEvent::PROTOCOL), 1) << c.body;
         stage->removeChild(probe);
@@ -42,23 +42,23 @@ TEST_F(ConnectivityProbeTest, ATransportFailureGivesThePlainPrefix) {
     addProbe();
     EXPECT_EQ(platform.http.requests(), QStringList({probeUrl()}));
     platform.advance(1ms);
-    EXPECT_EQ(AppSettings::protocol, ConnectivityProbe::plainPrefix());
+    EXPECT_EQ(AppSettings::protocol, HostApi::plainPrefix());
     EXPECT_EQ(count(AppEvent::PROTOCOL), 1);
 }
 
-TEST_F(ConnectivityProbeTest, GivesUpAfterTenSecondsAndIgnoresALateAnswer) {
+TEST_F(ConnectivityProbeTest, GivesUpAfterThreeSecondsAndIgnoresALateAnswer) {
     platform.http.respond(probeUrl(), HttpResult::answer("true"));
     platform.http.hold();
     addProbe();
-    platform.advance(9999ms);
+    platform.advance(2999ms);
     EXPECT_EQ(count(AppEvent::PROTOCOL), 0);
     platform.advance(1ms);
     EXPECT_EQ(count(AppEvent::PROTOCOL), 1);
-    EXPECT_EQ(AppSettings::protocol, ConnectivityProbe::plainPrefix());
+    EXPECT_EQ(AppSettings::protocol, HostApi::plainPrefix());
     platform.http.release();
     platform.advance(1s);
     EXPECT_EQ(count(AppEvent::PROTOCOL), 1);
-    EXPECT_EQ(AppSettings::protocol, ConnectivityProbe::plainPrefix());
+    EXPECT_EQ(AppSettings::protocol, HostApi::plainPrefix());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ConfigText.h"
 #include "StartupFixture.h"
 #include "VelmoraViolin.h"
+#include "util/Xor.h"
 #include "view/ConnectivityProbe.h"
 #include "view/MainScreen.h"
 #include "view/StartupPanel.h"
@@ -16,7 +17,7 @@ protected:
         return stage->addChild(new VelmoraViolin([] { return new DisplayObject(); }));
     }
     static QString configUrl() {
-        return ConnectivityProbe::plainPrefix() + kPrimary +
+        return HostApi::plainPrefix() + kPrimary +
                QStringLiteral("/variant_system_v2/software_configure_general.php?"
                               "&software_variant=violin");
     }
@@ -64,7 +65,7 @@ TEST_F(RootTest, RunsTheStartupChainToTheMainScreen) {
     VelmoraViolin* root = addRoot();
     EXPECT_EQ(events, QStringList());
     platform.advance(1ms); // probe fails over https
-    EXPECT_EQ(AppSettings::protocol, ConnectivityProbe::plainPrefix());
+    EXPECT_EQ(AppSettings::protocol, HostApi::plainPrefix());
     ASSERT_NE(root->startupPanel(), nullptr);
     platform.advance(1ms);
     EXPECT_EQ(count(AppEvent::CONFIG_READY), 1);
@@ -102,6 +103,37 @@ TEST_F(RootTest, ALaterContentLoadGoesBackToTheFirstRoutine) {
     EXPECT_EQ(eventData[1], EventData(false));
     EXPECT_TRUE(stage->mouseChildren());
 }
+
+// A start with content on disk and a cached configuration, against a host that never
+// answers or answers only after 30 s: the lesson screen is there within 15 s.
+class SilentHostTest : public RootTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SilentHostTest, CannotHoldAStartWithContentOnDisk) {
+    const bool answersLate = GetParam();
+    write("data/content.xml", contentXml({lessonXml("a", 1)}));
+    write("data/custom.xml", emptyCustom());
+    write("data/r/a_0.xml", "<score/>");
+    write(StartupPanel::CACHE_FILE, Xor::encryptData(configText()));
+    platform.http.setHandler([](const QString& url) -> std::optional<HttpResult> {
+        return HttpResult::answer(url.contains("software_update") ? lessonXml("u", 1).toUtf8()
+                                                                  : configText().toUtf8());
+    });
+    if (answersLate)
+        platform.http.setLatency(30s);
+    else
+        platform.http.hold();
+    VelmoraViolin* root = addRoot();
+    platform.advance(15s);
+    EXPECT_EQ(count(AppEvent::CONTENT_LOADED), 1);
+    EXPECT_NE(root->mainScreen(), nullptr);
+    EXPECT_EQ(AppSettings::defaultVoice, "bowed"); // from the cache
+    platform.http.release();
+    platform.advance(60s); // late answers change nothing
+    EXPECT_EQ(count(AppEvent::CONTENT_LOADED), 1);
+    EXPECT_EQ(read("data/content.xml"), contentXml({lessonXml("a", 1)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(NeverOrAfter30s, SilentHostTest, ::testing::Values(false, true));
 
 TEST_F(RootTest, StaysOnThePanelWithoutConfiguration) {
     VelmoraViolin* root = addRoot();

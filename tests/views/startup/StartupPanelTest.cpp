@@ -14,7 +14,7 @@ namespace {
 class StartupPanelTest : public StartupFixture {
 protected:
     static QString configUrlAt(const QString& host) {
-        return ConnectivityProbe::plainPrefix() + host +
+        return HostApi::plainPrefix() + host +
                QStringLiteral("/variant_system_v2/software_configure_general.php?"
                               "&software_variant=violin");
     }
@@ -125,12 +125,24 @@ TEST_F(StartupPanelTest, OutOfServiceWithoutNewUrlMovesToTheBackupAndIsCached) {
     EXPECT_EQ(Xor::decryptData(cache()), configText());
 }
 
-TEST_F(StartupPanelTest, OutOfServiceAnswerIsCachedBeforeTheNextRequest) {
-    const QString down = configText("false", "");
-    serve({{kPrimary, down}});
+TEST_F(StartupPanelTest, AnOutOfServiceAnswerNeverReplacesTheGoodCache) {
+    const QString good = Xor::encryptData(configText("true", "", "\"false\""));
+    write(StartupPanel::CACHE_FILE, good);
+    serve({{kPrimary, configText("false", kPrimary)}});
     addPanel();
-    platform.advance(1ms); // primary answered, backup request failed
-    EXPECT_EQ(Xor::decryptData(cache()), down);
+    platform.advance(60s);
+    // Five redirects, then failures: the last good configuration is applied, unchanged.
+    EXPECT_EQ(cache(), good);
+    EXPECT_EQ(count(AppEvent::CONFIG_READY), 1);
+    EXPECT_FALSE(AppSettings::softwareFingers);
+}
+
+TEST_F(StartupPanelTest, AnOutOfServiceAnswerIsNeverCached) {
+    serve({{kPrimary, configText("false", "")}});
+    addPanel();
+    platform.advance(60s); // primary answered out of service, the backup failed
+    EXPECT_FALSE(files().exists(StartupPanel::CACHE_FILE));
+    EXPECT_EQ(count(AppEvent::CONFIG_READY), 0);
 }
 
 TEST_F(StartupPanelTest, OutOfServiceWithNewUrlMovesBothHostsThere) {
@@ -176,9 +188,9 @@ TEST_F(StartupPanelTest, EndlessRedirectsEndAfterFive) {
     addPanel();
     platform.advance(60s);
     // Five redirects are followed; the sixth out-of-service answer is a failure, and with
-    // the attempt counter past three the (out-of-service) cache is applied.
+    // the attempt counter past three and nothing cached the start cannot go on.
     EXPECT_EQ(times.size(), 6u);
-    EXPECT_EQ(count(AppEvent::CONFIG_READY), 1);
+    EXPECT_EQ(count(AppEvent::CONFIG_READY), 0);
 }
 
 TEST_F(StartupPanelTest, AMalformedAnswerIsAFailedAttemptAndNeverReplacesTheCache) {
