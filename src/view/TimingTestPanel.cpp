@@ -183,6 +183,12 @@ void TimingTestPanel::startRun() {
     _activityWindow.clear();
     _noteActivity.clear();
     _running = true;
+    // The routine of this run: at COMPLETE the control bar may already have moved on to the
+    // next one.
+    _routineId =
+        DataController::getInstance()
+            .getContentValue({AppSettings::lesson, AppSettings::routine}, QStringLiteral("id"))
+            .value_or(QString());
     _countInLabel->setText(kReady);
     _countInLabel->setPos(-_countInLabel->width() / 2, -_countInLabel->height() / 2);
     Tweens& tweens = Platform::tweens();
@@ -255,11 +261,7 @@ void TimingTestPanel::finishRun() {
     // A run without notes has no score to log.
     if (result.notes == 0)
         return;
-    const QString id =
-        DataController::getInstance()
-            .getContentValue({AppSettings::lesson, AppSettings::routine}, QStringLiteral("id"))
-            .value_or(QString());
-    HostApi::inform(HostApi::scoreLogUrl(_score, id));
+    HostApi::inform(HostApi::scoreLogUrl(_score, _routineId));
 }
 
 void TimingTestPanel::stopSampling() {

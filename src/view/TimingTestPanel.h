@@ -86,6 +86,7 @@ private:
     std::vector<double> _noteActivity;
     int _score = 0;
     bool _running = false;
+    QString _routineId; // the routine being played
     TimerId _samplingTimer = 0;
     Microphone* _microphone;
     Microphone::Tap _tap = 0;

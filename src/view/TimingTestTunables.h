@@ -29,19 +29,21 @@ inline constexpr unsigned kAccent = 0x00AEEF;
 inline constexpr double kBackdropAlpha = 0.9;
 inline constexpr double kContentInset = 20;           // stage pixels from the board's left and top
 inline constexpr double kContentScaleShare = 1.0 / 3; // of the fingerboard's scale
-inline constexpr int kTitleSize = 66;
-inline constexpr int kTextSize = 40;
-inline constexpr int kScoreSize = 60;
-inline constexpr int kPreviousSize = 48;
-inline constexpr int kSensitivitySize = 48;
-inline constexpr int kCountInSize = 60;
-inline constexpr double kTextTop = 95;
-inline constexpr double kScoreTop = 360;
-inline constexpr double kPreviousTop = 450;
-inline constexpr double kSensitivityTop = 540;
-inline constexpr double kSensitivityGap = 40;
-inline constexpr double kCountInX = 2000; // middle of the count-in label
-inline constexpr double kCountInY = 330;
+// One column from the top; it ends about 465 units down, inside the board (about 475 units
+// high below the inset at every window size, the board's height following its scale).
+inline constexpr int kTitleSize = 54;
+inline constexpr int kTextSize = 34;
+inline constexpr int kScoreSize = 52;
+inline constexpr int kPreviousSize = 42;
+inline constexpr int kSensitivitySize = 42;
+inline constexpr int kCountInSize = 54;
+inline constexpr double kTextTop = 72;
+inline constexpr double kScoreTop = 272;
+inline constexpr double kPreviousTop = 342;
+inline constexpr double kSensitivityTop = 404;
+inline constexpr double kSensitivityGap = 36;
+inline constexpr double kCountInX = 2050; // middle of the count-in label
+inline constexpr double kCountInY = 235;
 inline constexpr double kUnselectedAlpha = 0.5;
 // The close button, in stage pixels from the stage's right and bottom edges.
 inline constexpr double kCloseRight = 35;

@@ -325,6 +325,19 @@ TEST_F(TimingTestPanelTest, ScoresWhatTheMicrophoneHears) {
     }
 }
 
+// The control bar hears COMPLETE first and moves on to the next routine: the score is logged
+// for the routine that was played.
+TEST_F(TimingTestPanelTest, LogsTheRoutineThatWasPlayedNotTheNextOne) {
+    stage->addChild(new ControlBar);
+    send(AppEvent::LESSON);
+    open();
+    run(levels(2, 0));
+    EXPECT_EQ(AppSettings::routine, 1); // the bar went on to a_1
+    EXPECT_EQ(scoreLogs(),
+              QStringList{kScoreLog + "&score=100&software_variant=violin&routine_id=a_0"})
+        << scoreLogs().join(' ').toStdString();
+}
+
 // Through the control bar: "Perform" stops playback and opens one timing test.
 TEST_F(TimingTestPanelTest, PerformOpensOneTimingTest) {
     auto* bar = stage->addChild(new ControlBar);
