@@ -237,8 +237,8 @@ TEST_F(ContentStoreTest, RoutineFilesBeyondTheBoundsOrNotRegularAnnounceNothing)
              "<routine id=\"2\" file=\"r/zero.xml\" bpm=\"60\"/>"
              "<routine id=\"3\" file=\"r/ok.xml\" bpm=\"60\"/></lesson>"});
     const int depth = content::kMaxXmlDepth;
-    write("data/r/deep.xml", QStringLiteral("<a>").repeated(depth + 1) +
-                                 QStringLiteral("</a>").repeated(depth + 1));
+    write("data/r/deep.xml",
+          QStringLiteral("<a>").repeated(depth + 1) + QStringLiteral("</a>").repeated(depth + 1));
     write("data/r/ok.xml",
           QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth));
     ASSERT_TRUE(QFile::link("/dev/zero", files().absolutePath("data/r/zero.xml")));
