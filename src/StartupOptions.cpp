@@ -28,6 +28,7 @@ constexpr OptionRow kOptions[] = {
     {"size", "WxH", "the window's size (default: 1280x800, or what the screen holds)"},
     {"import", "FILE",
      "add a MusicXML score to the custom lessons and make it the current routine"},
+    {"microphone", "FILE.wav", "hear that recording, looped, instead of the sound input"},
     {"help", nullptr, "show this text and quit"},
     {"version", nullptr, "show the version and quit"},
 };

@@ -31,8 +31,9 @@ TEST(StartupOptions, HelpAndVersion) {
     const auto usage = StartupOptions::helpOrVersion({"velmora-violin", "--help"});
     ASSERT_TRUE(usage);
     EXPECT_TRUE(usage->startsWith(QStringLiteral("usage: velmora-violin")));
-    for (const char* option : {"--storage DIR", "--system-host HOST[:PORT]", "--backup-host",
-                               "--screenshot FILE", "--after-ms N", "--size WxH", "--version"})
+    for (const char* option :
+         {"--storage DIR", "--system-host HOST[:PORT]", "--backup-host", "--screenshot FILE",
+          "--after-ms N", "--size WxH", "--microphone FILE.wav", "--version"})
         EXPECT_TRUE(usage->contains(QLatin1String(option))) << option;
     EXPECT_EQ(StartupOptions::helpOrVersion({"velmora-violin", "-h"}), usage);
     // Among other options, and whatever options come before it.
@@ -48,15 +49,17 @@ TEST(StartupOptions, HelpAndVersion) {
 }
 
 TEST(StartupOptions, ReadsEveryOption) {
-    const Result<StartupOptions> options = parse(
-        {"--storage", "/tmp/s", "--system-host", "127.0.0.1:9001", "--backup-host=localhost:9001",
-         "--screenshot", "/tmp/shot.png", "--after-ms", "250", "--size", "1024x700"});
+    const Result<StartupOptions> options =
+        parse({"--storage", "/tmp/s", "--system-host", "127.0.0.1:9001",
+               "--backup-host=localhost:9001", "--screenshot", "/tmp/shot.png", "--after-ms", "250",
+               "--size", "1024x700", "--microphone", "/tmp/scale.wav"});
     ASSERT_TRUE(options) << options.error().toStdString();
     EXPECT_EQ(options.value().systemHost, "127.0.0.1:9001");
     EXPECT_EQ(options.value().backupHost, "localhost:9001");
     EXPECT_EQ(options.value().screenshot, "/tmp/shot.png");
     EXPECT_EQ(options.value().afterMs, 250);
     EXPECT_EQ(options.value().size, QSize(1024, 700));
+    EXPECT_EQ(options.value().microphone, "/tmp/scale.wav");
 }
 
 TEST(StartupOptions, RefusesBadValues) {
@@ -64,7 +67,8 @@ TEST(StartupOptions, RefusesBadValues) {
          {QStringList{"--system-host", "http://x"}, QStringList{"--system-host"},
           QStringList{"--backup-host", "x:99999"}, QStringList{"--screenshot"},
           QStringList{"--after-ms", "-1"}, QStringList{"--after-ms", "soon"},
-          QStringList{"--size", "800"}, QStringList{"--size", "0x600"}}) {
+          QStringList{"--size", "800"}, QStringList{"--size", "0x600"},
+          QStringList{"--microphone"}}) {
         EXPECT_FALSE(parse(args)) << args.join(' ').toStdString();
     }
     EXPECT_TRUE(parse({}));
