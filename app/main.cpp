@@ -10,6 +10,8 @@
 #include "platform/QtAudio.h"
 #include "platform/QtClock.h"
 #include "platform/QtHttp.h"
+#include "platform/QtMicrophone.h"
+#include "platform/RecordedMicrophone.h"
 #include "platform/display/QtDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageView.h"
@@ -53,7 +55,20 @@ int main(int argc, char** argv) {
     velmora::QtAudio audio(clock);
     velmora::Files files(line.storageRoot(), clock);
     files.makeDirs(QString());
-    velmora::Platform::install({&clock, &http, &files, &device, &audio});
+    // The input device, or with --microphone the recording, looped at real time.
+    std::unique_ptr<velmora::Microphone> microphone;
+    if (const QString recording = options.value().microphone; !recording.isEmpty()) {
+        auto samples = velmora::RecordedMicrophone::loadRecording(recording);
+        if (!samples) {
+            std::fprintf(stderr, "velmora-violin: --microphone: %s\n", qPrintable(samples.error()));
+            return 2;
+        }
+        microphone =
+            std::make_unique<velmora::RecordedMicrophone>(clock, std::move(samples.value()), true);
+    } else {
+        microphone = std::make_unique<velmora::QtMicrophone>();
+    }
+    velmora::Platform::install({&clock, &http, &files, &device, &audio, microphone.get()});
 
     int status = 0;
     {

@@ -54,4 +54,9 @@ Audio& Platform::audio() {
     return need(gServices.audio, "audio");
 }
 
+Microphone* Platform::microphone() {
+    Microphone* microphone = gServices.microphone;
+    return microphone && microphone->available() ? microphone : nullptr;
+}
+
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Microphone.h"
 #include "platform/Tweens.h"
 
 namespace velmora {
@@ -19,6 +20,7 @@ public:
         Files* files = nullptr;
         Device* device = nullptr;
         Audio* audio = nullptr;
+        Microphone* microphone = nullptr; // none: no sound input
     };
 
     // Installs the services (not owned) and builds the tween engine on the clock.
@@ -32,6 +34,9 @@ public:
     static Files& files();
     static Device& device();
     static Audio& audio();
+    // The default microphone, or nullptr when there is none (not installed, no device, or the
+    // platform refused it).
+    static Microphone* microphone();
 };
 
 } // namespace velmora

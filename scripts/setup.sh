@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libqt6opengl6-dev
   libgl-dev libxkbcommon-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libpugixml-dev libzip-dev zlib1g-dev
+  libpugixml-dev libzip-dev zlib1g-dev libsndfile1-dev
   libfluidsynth-dev libjack-jackd2-dev fluidsynth timgm6mb-soundfont fluid-soundfont-gm
   libcpp-httplib-dev libssl-dev libbrotli-dev libsqlite3-dev sqlite3 libpq-dev postgresql
   libcairo2-dev nlohmann-json3-dev

@@ -30,6 +30,7 @@ constexpr OptionRow kOptions[] = {
      "without content after SECONDS (default 30), take the screenshot anyway; status 2"},
     {"import", "FILE",
      "add a MusicXML score to the custom lessons and make it the current routine"},
+    {"microphone", "FILE.wav", "hear that recording, looped, instead of the sound input"},
     {"help", nullptr, "show this text and quit"},
     {"version", nullptr, "show the version and quit"},
 };
@@ -119,6 +120,11 @@ Result<StartupOptions> StartupOptions::parse(const CommandLine& line) {
             return Result<StartupOptions>::failure(
                 QStringLiteral("--size needs WxH, e.g. 1280x800"));
         options.size = QSize(width, height);
+    }
+    if (line.hasFlag(QStringLiteral("microphone"))) {
+        options.microphone = line.option(QStringLiteral("microphone"));
+        if (options.microphone.isEmpty())
+            return Result<StartupOptions>::failure(QStringLiteral("--microphone needs a FILE.wav"));
     }
     return Result<StartupOptions>::success(options);
 }

@@ -14,8 +14,8 @@
 namespace velmora {
 
 // The app's own command-line options: "--system-host HOST[:PORT]", "--backup-host
-// HOST[:PORT]", "--screenshot FILE [--after-ms N] [--size WxH] [--timeout SECONDS]" and
-// "--import FILE".
+// HOST[:PORT]", "--screenshot FILE [--after-ms N] [--size WxH] [--timeout SECONDS]",
+// "--import FILE" and "--microphone FILE.wav".
 struct StartupOptions {
     QString systemHost; // empty: the build's host
     QString backupHost;
@@ -26,6 +26,7 @@ struct StartupOptions {
     // With a screenshot: when no content has loaded after this long, the picture is taken
     // anyway and the app ends with status 2.
     std::chrono::seconds timeout = startup::kScreenshotTimeout;
+    QString microphone; // a recording the app hears, looped, instead of the input device
 
     // The options, or an error text naming the bad one.
     static Result<StartupOptions> parse(const CommandLine& line);

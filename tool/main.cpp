@@ -15,6 +15,7 @@ int runRenderCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 int runEngraveCommand(int argc, char** argv);
 int runImportCommand(int argc, char** argv);
+int runTunerCommand(int argc, char** argv);
 
 namespace {
 
@@ -51,6 +52,9 @@ const std::map<std::string, Command>& commands() {
         {"import",
          {runImportCommand, "a MusicXML score as a violin routine with its tablature",
           "FILE [--part N] [--lesson-name TEXT] --out ROUTINE.xml"}},
+        {"tuner",
+         {runTunerCommand, "what the tuner shows after every 200 ms of a 44100 Hz WAV file",
+          "FILE.wav"}},
     };
     return table;
 }

@@ -4,7 +4,7 @@ namespace velmora {
 
 ScopedPlatform::ScopedPlatform() {
     files = std::make_unique<Files>(storage.path(), clock);
-    Platform::install({&clock, &http, files.get(), &device, &audio});
+    Platform::install({&clock, &http, files.get(), &device, &audio, &microphone});
 }
 
 ScopedPlatform::~ScopedPlatform() {

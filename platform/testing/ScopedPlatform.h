@@ -6,6 +6,7 @@
 #include "platform/VirtualClock.h"
 #include "platform/testing/FakeAudio.h"
 #include "platform/testing/FakeHttp.h"
+#include "platform/testing/FakeMicrophone.h"
 
 #include <QTemporaryDir>
 
@@ -14,8 +15,8 @@
 namespace velmora {
 
 // Installs test doubles for its lifetime: a VirtualClock, a FakeHttp, a FakeAudio, a
-// HeadlessDevice and Files rooted in a fresh temporary folder (removed afterwards). Uninstalls them
-// when it ends; only one may exist at a time.
+// HeadlessDevice, a FakeMicrophone (silent) and Files rooted in a fresh temporary folder
+// (removed afterwards). Uninstalls them when it ends; only one may exist at a time.
 class ScopedPlatform {
 public:
     ScopedPlatform();
@@ -27,6 +28,7 @@ public:
     FakeHttp http{clock};
     FakeAudio audio{clock};
     HeadlessDevice device;
+    FakeMicrophone microphone{clock};
     QTemporaryDir storage;
     std::unique_ptr<Files> files;
 

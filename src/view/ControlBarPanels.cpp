@@ -9,6 +9,8 @@
 #include "view/RatePrompt.h"
 #include "view/ReportsPanel.h"
 #include "view/SettingsPanel.h"
+#include "view/TimingTestPanel.h"
+#include "view/TunerPanel.h"
 #include "view/TuningPanel.h"
 
 namespace velmora {
@@ -26,6 +28,10 @@ ControlPanelFactory applicationPanels() {
             return new ReportsPanel;
         case ControlPanel::RatePrompt:
             return new RatePrompt;
+        case ControlPanel::TimingTest:
+            return new TimingTestPanel;
+        case ControlPanel::Tuner:
+            return new TunerPanel;
         case ControlPanel::CustomLessonEditor:
             return new CustomLessonEditor(std::move(close));
         case ControlPanel::Metronome:
@@ -37,10 +43,6 @@ ControlPanelFactory applicationPanels() {
             return new SettingsPanel;
         case ControlPanel::Tuning:
             return new TuningPanel;
-        // Panels this build does not have yet; each one's own work connects it here.
-        case ControlPanel::TimingTest:
-        case ControlPanel::Tuner:
-            break;
         }
         return nullptr;
     };

@@ -449,18 +449,9 @@ TEST_F(ControlBarTest, WebHelpOpensTheSupportPage) {
     EXPECT_EQ(platform.device.openedUrls, QStringList{"http://web.test/support.html"});
 }
 
-TEST_F(ControlBarTest, WithoutThePanelsTheirItemsOpenNothing) {
+TEST_F(ControlBarTest, WithoutThePlayersSynthesizerTheMetronomeOpensNothing) {
     addBar(false);
-    // (About, Audio Tutorial, Reporting and Rate This App have their panels: tests/views/extras;
-    // the settings and tuning panels: tests/views/tools; the metronome needs the player's
-    // synthesizer, which this bar has not.)
-    for (const QString& item : QStringList{"Perform", "Tuner"}) {
-        SCOPED_TRACE(item.toStdString());
-        const int children = int(stage->root()->children().size());
-        chooseAdvanced(item);
-        EXPECT_EQ(int(stage->root()->children().size()), children);
-    }
-    EXPECT_FALSE(AppSettings::performButton || AppSettings::tunerButton);
+    // (Every Advanced item has its panel: tests/views/extras, tools and listening.)
     click(bar->metronomeButton());
     EXPECT_EQ(state(bar->metronomeButton()), QStringLiteral("up"));
     EXPECT_TRUE(sent.isEmpty());

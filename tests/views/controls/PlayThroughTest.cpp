@@ -2,6 +2,7 @@
 // on Play/Stop, the routine played to its end on the null output, the next routine playing,
 // the practice logs the host received and the tempo override a Faster click leaves.
 #include "VelmoraViolin.h"
+#include "assets/buttons/Close.h"
 #include "controller/DataController.h"
 #include "controller/LessonTree.h"
 #include "controller/PlayerController.h"
@@ -16,10 +17,15 @@
 #include "platform/QtHttp.h"
 #include "platform/VirtualClock.h"
 #include "platform/display/Stage.h"
+#include "platform/testing/FakeMicrophone.h"
+#include "ui/Label.h"
 #include "view/ControlBar.h"
 #include "view/ControlBarButton.h"
 #include "view/MainScreen.h"
 #include "view/PlayerHost.h"
+#include "view/PopupMenu.h"
+#include "view/PopupMenuRow.h"
+#include "view/TimingTestPanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,6 +48,7 @@ using namespace std::chrono_literals;
 const QString kHostProgram = QStringLiteral(VELMORA_HOST_PROGRAM);
 const QString kSourceDir = QStringLiteral(VELMORA_SOURCE_DIR);
 const QString kPracticeLog = QStringLiteral("/variant_system_v2/software_log_routine.php");
+const QString kScoreLog = QStringLiteral("/variant_system_v2/software_log_score.php");
 
 // velmora-host on a free loopback port with a temporary data folder and the repo's content;
 // its access log (stderr) is kept.
@@ -90,7 +97,7 @@ protected:
         RoutineState::reset();
         DataController::destroyInstance();
         files = std::make_unique<Files>(storage.path(), clock);
-        Platform::install({&clock, &http, files.get(), &device});
+        Platform::install({&clock, &http, files.get(), &device, nullptr, &microphone});
         stage = std::make_unique<Stage>();
         stage->setSize(1280, 800);
         for (const QString& type : {AppEvent::LESSON, AppEvent::ADD_TO_SCORE, AppEvent::PLAY,
@@ -163,6 +170,7 @@ protected:
     VirtualClock clock;
     QtHttp http;
     HeadlessDevice device;
+    FakeMicrophone microphone{clock};
     std::unique_ptr<Files> files;
     PlayerControllerStore content;
     std::unique_ptr<PlayerControllerSynth> synth;
@@ -249,6 +257,48 @@ TEST_F(PlayThrough, PlayStopPlaysTheLessonOnAndLogsEveryPlay) {
     click(bar()->playStopButton());
     EXPECT_EQ(count(AppEvent::STOP), 1);
     EXPECT_TRUE(bar()->navigator());
+}
+
+// "Perform", then Play: the routine plays to its end under the timing test, every note is
+// heard (the microphone's level stays above the threshold), and the host receives the score of
+// that routine.
+TEST_F(PlayThrough, TheTimingTestScoresARoutineAndTheHostReceivesIt) {
+    ASSERT_GT(host.port(), 0) << "velmora-host did not start";
+    startApp(host.address());
+    ASSERT_TRUE(pumpUntil([this] { return count(AppEvent::ADD_TO_SCORE) == 1; }, 60s))
+        << "the first routine was not shown";
+    ASSERT_TRUE(bar());
+    microphone.setActivityLevel(20);
+    click(bar()->advancedButton());
+    PopupMenu* menu = bar()->advancedMenu();
+    ASSERT_TRUE(menu);
+    click(menu->rows()[int(menu->btns().indexOf("Perform"))]);
+    TimingTestPanel* panel = nullptr;
+    for (QGraphicsItem* item : stage->root()->children()) {
+        if (auto* p = dynamic_cast<TimingTestPanel*>(item))
+            panel = p;
+    }
+    ASSERT_TRUE(panel);
+    const QString id = DataController::getInstance()
+                           .getContentValue({0, 0}, QStringLiteral("id"))
+                           .value_or(QString());
+
+    click(bar()->playStopButton());
+    ASSERT_TRUE(pumpUntil([this] { return count(AppEvent::COMPLETE) == 1; }, 120s, false))
+        << "the routine did not play to its end";
+    // (A run without notes would score 0; the next routine's run may have begun already.)
+    EXPECT_EQ(panel->scoreLabel()->text(), QStringLiteral("Score: 100%"));
+    QStringList scores;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            scores = host.requests(kScoreLog);
+            return !scores.isEmpty();
+        },
+        5s));
+    EXPECT_EQ(scores,
+              QStringList{kScoreLog + "?&score=100&software_variant=violin&routine_id=" + id});
+    click(panel->closeButton());
+    EXPECT_FALSE(AppSettings::performButton);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     FakeHttp http(clock); // no server: the store keeps the content on disk
     QtDevice device;
     Files files(storage.path(), clock);
-    Platform::install({&clock, &http, &files, &device});
+    Platform::install({&clock, &http, &files, &device, nullptr});
     files.writeText(QStringLiteral("data/content.xml"), content(lessons));
     files.writeText(QStringLiteral("data/custom.xml"),
                     QStringLiteral("<?xml version=\"1.0\"?>\n<content><routines/><lessons/>"

@@ -33,7 +33,7 @@ TEST(StartupOptions, HelpAndVersion) {
     EXPECT_TRUE(usage->startsWith(QStringLiteral("usage: velmora-violin")));
     for (const char* option :
          {"--storage DIR", "--system-host HOST[:PORT]", "--backup-host", "--screenshot FILE",
-          "--after-ms N", "--size WxH", "--timeout SECONDS", "--version"})
+          "--after-ms N", "--size WxH", "--timeout SECONDS", "--microphone FILE.wav", "--version"})
         EXPECT_TRUE(usage->contains(QLatin1String(option))) << option;
     EXPECT_EQ(StartupOptions::helpOrVersion({"velmora-violin", "-h"}), usage);
     // Among other options, and whatever options come before it.
@@ -52,7 +52,7 @@ TEST(StartupOptions, ReadsEveryOption) {
     const Result<StartupOptions> options =
         parse({"--storage", "/tmp/s", "--system-host", "127.0.0.1:9001",
                "--backup-host=localhost:9001", "--screenshot", "/tmp/shot.png", "--after-ms", "250",
-               "--size", "1024x700", "--timeout", "5"});
+               "--size", "1024x700", "--timeout", "5", "--microphone", "/tmp/scale.wav"});
     ASSERT_TRUE(options) << options.error().toStdString();
     EXPECT_EQ(options.value().systemHost, "127.0.0.1:9001");
     EXPECT_EQ(options.value().backupHost, "localhost:9001");
@@ -61,6 +61,7 @@ TEST(StartupOptions, ReadsEveryOption) {
     EXPECT_EQ(options.value().size, QSize(1024, 700));
     EXPECT_EQ(options.value().timeout, std::chrono::seconds(5));
     EXPECT_EQ(parse({}).value().timeout, std::chrono::seconds(30));
+    EXPECT_EQ(options.value().microphone, "/tmp/scale.wav");
 }
 
 TEST(StartupOptions, RefusesBadValues) {
@@ -69,7 +70,8 @@ TEST(StartupOptions, RefusesBadValues) {
           QStringList{"--backup-host", "x:99999"}, QStringList{"--screenshot"},
           QStringList{"--after-ms", "-1"}, QStringList{"--after-ms", "soon"},
           QStringList{"--size", "800"}, QStringList{"--size", "0x600"},
-          QStringList{"--timeout", "0"}, QStringList{"--timeout", "1.5"}}) {
+          QStringList{"--timeout", "0"}, QStringList{"--timeout", "1.5"},
+          QStringList{"--microphone"}}) {
         EXPECT_FALSE(parse(args)) << args.join(' ').toStdString();
     }
     EXPECT_TRUE(parse({}));
