@@ -1,6 +1,7 @@
 // The app in this process against the real velmora-host on a loopback port: start-up, a click
 // on Play/Stop, the routine played to its end on the null output, the next routine playing,
 // the practice logs the host received and the tempo override a Faster click leaves.
+#include "LoopbackHost.h"
 #include "VelmoraViolin.h"
 #include "assets/buttons/Close.h"
 #include "controller/DataController.h"
@@ -50,44 +51,10 @@ const QString kSourceDir = QStringLiteral(VELMORA_SOURCE_DIR);
 const QString kPracticeLog = QStringLiteral("/variant_system_v2/software_log_routine.php");
 const QString kScoreLog = QStringLiteral("/variant_system_v2/software_log_score.php");
 
-// velmora-host on a free loopback port with a temporary data folder and the repo's content;
-// its access log (stderr) is kept.
-class Host {
+// velmora-host on loopback with the repo's content.
+class Host : public LoopbackHost {
 public:
-    Host() {
-        _process.setWorkingDirectory(kSourceDir);
-        _process.start(kHostProgram, {"--port", "0", "--data", _data.path(), "--content",
-                                      kSourceDir + "/content"});
-        if (!_process.waitForStarted(5000))
-            return;
-        while (!_process.canReadLine() && _process.waitForReadyRead(5000)) {
-        }
-        _port = _process.readLine().trimmed().toInt();
-    }
-    ~Host() {
-        _process.terminate();
-        if (!_process.waitForFinished(5000))
-            _process.kill();
-    }
-    int port() const { return _port; }
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(_port); }
-    // The request targets of the access log so far whose path is path.
-    QStringList requests(const QString& path) {
-        _log += QString::fromUtf8(_process.readAllStandardError());
-        QStringList targets;
-        for (const QString& line : _log.split('\n', Qt::SkipEmptyParts)) {
-            const QStringList parts = line.split(' ');
-            if (parts.size() >= 4 && parts[2].startsWith(path))
-                targets.append(parts[2]);
-        }
-        return targets;
-    }
-
-private:
-    QTemporaryDir _data;
-    QProcess _process;
-    QString _log;
-    int _port = 0;
+    Host() : LoopbackHost(kHostProgram, kSourceDir) {}
 };
 
 class PlayThrough : public ::testing::Test {
