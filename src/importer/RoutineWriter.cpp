@@ -192,6 +192,38 @@ void add(pugi::xml_node parent, const char* name, long long value) {
     parent.append_child(name).text().set(value);
 }
 
+// A note of either part up to its dots: place, chord mark, rest or pitch, duration, ties,
+// voice, type and dots.
+pugi::xml_node appendNote(pugi::xml_node measure, const ImportNote& n, int x) {
+    pugi::xml_node note = measure.append_child("note");
+    if (!n.measureRest)
+        note.append_attribute("default-x") = x;
+    if (n.chord)
+        note.append_child("chord");
+    if (n.rest) {
+        pugi::xml_node r = note.append_child("rest");
+        if (n.measureRest)
+            r.append_attribute("measure") = "yes";
+    } else {
+        pugi::xml_node p = note.append_child("pitch");
+        add(p, "step", n.step);
+        if (n.alter != 0)
+            add(p, "alter", n.alter);
+        add(p, "octave", n.octave);
+    }
+    add(note, "duration", n.duration);
+    if (n.tieStop)
+        note.append_child("tie").append_attribute("type") = "stop";
+    if (n.tieStart)
+        note.append_child("tie").append_attribute("type") = "start";
+    add(note, "voice", 1);
+    if (!n.type.isEmpty() && !n.measureRest)
+        add(note, "type", n.type);
+    for (int d = 0; d < n.dots && !n.measureRest; ++d)
+        note.append_child("dot");
+    return note;
+}
+
 QString nameOf(const ImportNote& n) {
     return NoteNames::noteAlter(n.step, n.octave, n.alter);
 }
@@ -323,32 +355,7 @@ void RoutineWriter::writeNotation(const std::vector<ImportMeasure>& measures,
         }
         for (std::size_t i = 0; i < m.notes.size(); ++i) {
             const ImportNote& n = m.notes[i];
-            pugi::xml_node note = measure.append_child("note");
-            if (!n.measureRest)
-                note.append_attribute("default-x") = xs[i];
-            if (n.chord)
-                note.append_child("chord");
-            if (n.rest) {
-                pugi::xml_node r = note.append_child("rest");
-                if (n.measureRest)
-                    r.append_attribute("measure") = "yes";
-            } else {
-                pugi::xml_node p = note.append_child("pitch");
-                add(p, "step", n.step);
-                if (n.alter != 0)
-                    add(p, "alter", n.alter);
-                add(p, "octave", n.octave);
-            }
-            add(note, "duration", n.duration);
-            if (n.tieStop)
-                note.append_child("tie").append_attribute("type") = "stop";
-            if (n.tieStart)
-                note.append_child("tie").append_attribute("type") = "start";
-            add(note, "voice", 1);
-            if (!n.type.isEmpty() && !n.measureRest)
-                add(note, "type", n.type);
-            for (int d = 0; d < n.dots && !n.measureRest; ++d)
-                note.append_child("dot");
+            pugi::xml_node note = appendNote(measure, n, xs[i]);
             if (!n.accidental.isEmpty())
                 add(note, "accidental", n.accidental);
             if (n.tupletActual > 0) {
@@ -434,32 +441,7 @@ void RoutineWriter::addTablature(const std::vector<std::pair<int, int>>& positio
         }
         for (std::size_t i = 0; i < m.notes.size(); ++i, ++k) {
             const ImportNote& n = m.notes[i];
-            pugi::xml_node note = measure.append_child("note");
-            if (!n.measureRest)
-                note.append_attribute("default-x") = _x[mi][i];
-            if (n.chord)
-                note.append_child("chord");
-            if (n.rest) {
-                pugi::xml_node r = note.append_child("rest");
-                if (n.measureRest)
-                    r.append_attribute("measure") = "yes";
-            } else {
-                pugi::xml_node p = note.append_child("pitch");
-                add(p, "step", n.step);
-                if (n.alter != 0)
-                    add(p, "alter", n.alter);
-                add(p, "octave", n.octave);
-            }
-            add(note, "duration", n.duration);
-            if (n.tieStop)
-                note.append_child("tie").append_attribute("type") = "stop";
-            if (n.tieStart)
-                note.append_child("tie").append_attribute("type") = "start";
-            add(note, "voice", 1);
-            if (!n.type.isEmpty() && !n.measureRest)
-                add(note, "type", n.type);
-            for (int d = 0; d < n.dots && !n.measureRest; ++d)
-                note.append_child("dot");
+            pugi::xml_node note = appendNote(measure, n, _x[mi][i]);
             if (n.tupletActual > 0) {
                 pugi::xml_node tm = note.append_child("time-modification");
                 add(tm, "actual-notes", n.tupletActual);
