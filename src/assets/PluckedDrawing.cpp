@@ -199,7 +199,8 @@ void paintFigure(QPainter& p, const PluckedShape& s, const QPainterPath& body) {
 QBrush topBrush(const PluckedShape& s) {
     const double len = s.bodyBottom - s.bodyTop;
     if (s.sunburst) {
-        const QPointF centre(0, s.bodyTop + len * (s.body == PluckedShape::Body::Solid ? 0.62 : 0.6));
+        const QPointF centre(0,
+                             s.bodyTop + len * (s.body == PluckedShape::Body::Solid ? 0.62 : 0.6));
         QRadialGradient burst(centre, len * 0.58, centre + QPointF(-6, -10));
         burst.setColorAt(0, s.topLight);
         burst.setColorAt(0.38, s.topLight);
@@ -219,8 +220,8 @@ QBrush topBrush(const PluckedShape& s) {
 
 // The lute's bowl, a little wider than its top: bands of light and dark staves at the edge.
 void paintBowl(QPainter& p, const QPainterPath& body, double centreY) {
-    const QColor staves[] = {QColor(0x3E200C), QColor(0xC8894A), QColor(0x6A3818),
-                             QColor(0xD49A58), QColor(0x4A250E)};
+    const QColor staves[] = {QColor(0x3E200C), QColor(0xC8894A), QColor(0x6A3818), QColor(0xD49A58),
+                             QColor(0x4A250E)};
     const double grow[] = {1.085, 1.068, 1.05, 1.034, 1.018};
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {
@@ -369,37 +370,18 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
         guard = guard.subtracted(ring);
     } else if (s.body == PluckedShape::Body::Solid) {
         // Around the neck pocket and the pickups, down the treble side to the knobs.
-        guard = smoothClosed(scaled({{0.22, 0.26},
-                                     {0.32, 0.2},
-                                     {0.46, 0.2},
-                                     {0.62, 0.3},
-                                     {0.78, 0.4},
-                                     {0.8, 0.52},
-                                     {0.76, 0.64},
-                                     {0.8, 0.76},
-                                     {0.72, 0.88},
-                                     {0.56, 0.9},
-                                     {0.44, 0.82},
-                                     {0.37, 0.7},
-                                     {0.3, 0.645},
-                                     {-0.3, 0.645},
-                                     {-0.44, 0.665},
-                                     {-0.64, 0.62},
-                                     {-0.77, 0.5},
-                                     {-0.75, 0.36},
-                                     {-0.6, 0.26},
-                                     {-0.42, 0.22},
-                                     {-0.26, 0.24}},
-                                    w, t, len));
+        guard = smoothClosed(
+            scaled({{0.22, 0.26},  {0.32, 0.2},  {0.46, 0.2},   {0.62, 0.3},   {0.78, 0.4},
+                    {0.8, 0.52},   {0.76, 0.64}, {0.8, 0.76},   {0.72, 0.88},  {0.56, 0.9},
+                    {0.44, 0.82},  {0.37, 0.7},  {0.3, 0.645},  {-0.3, 0.645}, {-0.44, 0.665},
+                    {-0.64, 0.62}, {-0.77, 0.5}, {-0.75, 0.36}, {-0.6, 0.26},  {-0.42, 0.22},
+                    {-0.26, 0.24}},
+                   w, t, len));
     } else {
         // The mandolin's raised finger rest along the treble edge.
-        guard = smoothClosed(scaled({{0.4, 0.52},
-                                     {0.6, 0.55},
-                                     {0.8, 0.66},
-                                     {0.84, 0.77},
-                                     {0.74, 0.8},
-                                     {0.56, 0.66}},
-                                    w, t, len));
+        guard = smoothClosed(
+            scaled({{0.4, 0.52}, {0.6, 0.55}, {0.8, 0.66}, {0.84, 0.77}, {0.74, 0.8}, {0.56, 0.66}},
+                   w, t, len));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 90));
         p.drawPath(guard.translated(3, 4));
@@ -948,8 +930,8 @@ std::vector<StringLine> strings(const PluckedShape& s) {
         if (single) {
             out.push_back({nutCentres[size_t(c)], bridgeCentres[size_t(c)], gauge, colour});
         } else {
-            out.push_back({nutCentres[size_t(c)] - 0.95, bridgeCentres[size_t(c)] - 1.3, gauge,
-                           colour});
+            out.push_back(
+                {nutCentres[size_t(c)] - 0.95, bridgeCentres[size_t(c)] - 1.3, gauge, colour});
             out.push_back({nutCentres[size_t(c)] + 0.95, bridgeCentres[size_t(c)] + 1.3,
                            gauge * 0.92, colour});
         }
@@ -1073,8 +1055,7 @@ void paintBridgeUnderStrings(QPainter& p, const PluckedShape& s) {
         tail.cubicTo(half * 0.95, tailTop + 8, half * 1.1, tailBottom - 8, half * 0.9, tailBottom);
         tail.cubicTo(half * 0.4, tailBottom + 2, -half * 0.4, tailBottom + 2, -half * 0.9,
                      tailBottom);
-        tail.cubicTo(-half * 1.1, tailBottom - 8, -half * 0.95, tailTop + 8, -half * 0.78,
-                     tailTop);
+        tail.cubicTo(-half * 1.1, tailBottom - 8, -half * 0.95, tailTop + 8, -half * 0.78, tailTop);
         tail.closeSubpath();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 100));
@@ -1355,8 +1336,7 @@ std::vector<QPointF> paintHead(QPainter& p, const PluckedShape& s, int count) {
             peg.moveTo(x0 - side * 1, y - 1.6);
             peg.lineTo(x0 + side * 10, y - 2.2);
             peg.cubicTo(x0 + side * 13, y - 5.5, x0 + side * 18, y - 4.5, x0 + side * 18, y);
-            peg.cubicTo(x0 + side * 18, y + 4.5, x0 + side * 13, y + 5.5, x0 + side * 10,
-                        y + 2.2);
+            peg.cubicTo(x0 + side * 18, y + 4.5, x0 + side * 13, y + 5.5, x0 + side * 10, y + 2.2);
             peg.lineTo(x0 - side * 1, y + 1.6);
             peg.closeSubpath();
             p.drawPath(peg);

@@ -38,7 +38,7 @@ struct PluckedShape {
     double nut = -112;
     double bodyTop = 20;
     double bodyBottom = 210;
-    double bridge = 133; // the saddle, where the strings' sounding length ends
+    double bridge = 133;  // the saddle, where the strings' sounding length ends
     double boardEnd = 24; // the end of the fingerboard
     // Across it: half widths.
     double bodyHalfWidth = 78;

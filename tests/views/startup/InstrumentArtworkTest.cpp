@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace velmora::testing {
