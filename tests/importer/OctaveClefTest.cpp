@@ -144,8 +144,7 @@ TEST(OctaveClefParts, TheTranspositionAndTheInstrumentsStaff) {
         {"a transposition from the second measure on",
          "electricguitar",
          {note("E", 2, 4, "whole"),
-          QStringLiteral("<attributes>%1</attributes>").arg(octaveDown) +
-              note("E", 3, 4, "whole")},
+          QStringLiteral("<attributes>%1</attributes>").arg(octaveDown) + note("E", 3, 4, "whole")},
          {},
          {},
          {"E2/6:0", "E2/6:0"},
