@@ -18,18 +18,23 @@ inline constexpr double kReadingCents = 100.0;
 inline constexpr double kAcceptCents = 50.0;
 // Quieter frames than this mean square count as silence (about -70 dBFS).
 inline constexpr double kSilentEnergy = 1e-7;
-// A repeated pitch needs a new stroke: a break in the note, or its level falling below this
-// share of its peak since the last move and rising above kStrokeRise of that peak again.
-// A new stroke may be quieter than the old note: rising this many times above the lowest
-// level since the dip (mean squares: 4 is 6 dB) counts as well.
+// A repeated pitch needs a new stroke: its level falling below this share of its peak since
+// the last move (a break in the note falls to silence) and rising above kStrokeRise of that
+// peak again. A new stroke may be far quieter than the old note: rising this many times
+// above the lowest level since the dip (mean squares: 4 is 6 dB) counts as well. A reading
+// that misses the pitch at the old level is no dip.
 inline constexpr double kStrokeDip = 0.45;
 inline constexpr double kStrokeRise = 0.7;
 inline constexpr double kStrokeRebound = 4.0;
 // A double stop's two tones are not periodic at either note's period. Played together they
 // are heard by cancelling both: the residual x(t) - x(t+a) - x(t+b) + x(t+a+b) over the
 // frame's energy, at the periods a and b of the two notes searched within kAcceptCents, must
-// fall below kChordResidual. The frame is kChordPeriods periods of the lower note.
+// fall below kChordResidual, and below kChordGain times the residual of cancelling either
+// period alone (a single tone that one period half cancels is no double stop). The search
+// starts at each period's best lag alone and steps to the least residual of the pair. The
+// frame is kChordPeriods periods of the lower note.
 inline constexpr double kChordResidual = 0.3;
+inline constexpr double kChordGain = 0.35;
 inline constexpr double kChordPeriods = 3.0;
 // Pitches an expected note may be read against down to this (the tracker's ring is sized for
 // the lowest expected note below it).

@@ -48,6 +48,39 @@ double lowestOf(const std::vector<std::vector<double>>& steps) {
     return lowest;
 }
 
+// The residual of cancelling one period a, over the frame's energy at both ends.
+double singleResidual(const float* x, int window, int a) {
+    double residual = 0, power = 0;
+    for (int n = 0; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a];
+        residual += r * r;
+        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a];
+    }
+    return power > 0 ? residual / power : 2;
+}
+
+std::pair<int, double> bestSingleLag(const float* x, int window, int first, int last) {
+    std::pair<int, double> best{first, 2.0};
+    for (int a = first; a <= last; ++a) {
+        const double d = singleResidual(x, window, a);
+        if (d < best.second)
+            best = {a, d};
+    }
+    return best;
+}
+
+// The residual of cancelling two periods a and b at once.
+double pairResidual(const float* x, int window, int a, int b) {
+    double residual = 0, power = 0;
+    for (int n = 0; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
+        residual += r * r;
+        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] + double(x[n + b]) * x[n + b] +
+                 double(x[n + a + b]) * x[n + a + b];
+    }
+    return power > 0 ? residual / power : 2;
+}
+
 } // namespace
 
 NoteFollower::NoteFollower(const std::vector<ExpectedNote>& notes, int rate, double referenceHz)
@@ -132,12 +165,13 @@ void NoteFollower::readHop() {
     if (!_stroke) {
         // the note before rings on at this pitch: wait for a break or a dip and a new rise
         _peak = std::max(_peak, energy);
-        if (!heard || energy < follow::kStrokeDip * _peak) {
+        if (_dipped && heard &&
+            (energy > follow::kStrokeRise * _peak || energy > follow::kStrokeRebound * _trough))
+            _stroke = true;
+        else if (energy < follow::kStrokeDip * _peak) {
             _trough = _dipped ? std::min(_trough, energy) : energy;
             _dipped = true;
-        } else if (_dipped && (energy > follow::kStrokeRise * _peak ||
-                               energy > follow::kStrokeRebound * _trough))
-            _stroke = true;
+        }
         if (!_stroke)
             return;
     }
@@ -167,27 +201,37 @@ bool NoteFollower::hearsTogether(double low, double high, double& cents, double&
     energy = std::max(energy, total / window);
     if (total / window < follow::kSilentEnergy)
         return false;
-    double best = 2;
-    int bestLow = 0;
-    for (int a = lowFirst; a <= lowLast; ++a) {
-        for (int b = highFirst; b <= highLast; ++b) {
-            double residual = 0, power = 0;
-            for (int n = 0; n < window; ++n) {
-                const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
-                residual += r * r;
-                power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] +
-                         double(x[n + b]) * x[n + b] + double(x[n + a + b]) * x[n + a + b];
-            }
-            const double d = power > 0 ? residual / power : 2;
-            if (d < best) {
-                best = d;
-                bestLow = a;
+    // each note's period alone, then both together from there, step by step to the least residual
+    const auto [a0, oneLow] = bestSingleLag(x, window, lowFirst, lowLast);
+    const auto [b0, oneHigh] = bestSingleLag(x, window, highFirst, highLast);
+    int a = a0, b = b0;
+    double best = pairResidual(x, window, a, b);
+    for (int steps = 0; steps < 2 * (lowLast - lowFirst + highLast - highFirst); ++steps) {
+        int nextA = a, nextB = b;
+        for (int da = -1; da <= 1; ++da) {
+            for (int db = -1; db <= 1; ++db) {
+                const int ta = a + da, tb = b + db;
+                if ((da == 0 && db == 0) || ta < lowFirst || ta > lowLast || tb < highFirst ||
+                    tb > highLast)
+                    continue;
+                const double d = pairResidual(x, window, ta, tb);
+                if (d < best) {
+                    best = d;
+                    nextA = ta;
+                    nextB = tb;
+                }
             }
         }
+        if (nextA == a && nextB == b)
+            break;
+        a = nextA;
+        b = nextB;
     }
-    if (!(best < follow::kChordResidual))
+    // one tone that either period half cancels is no double stop: both must be needed
+    if (!(best < follow::kChordResidual) ||
+        !(best < follow::kChordGain * std::min(oneLow, oneHigh)))
         return false;
-    cents = centsBetween(_rate / double(bestLow), low);
+    cents = centsBetween(_rate / double(a), low);
     return true;
 }
 

@@ -87,17 +87,23 @@ TEST(NoteFollower, ARepeatedNoteNeedsANewStroke) {
     const std::vector<int> keys = {69, 69, 71};
     TakeSound sound;
     sound.seconds = 3.0;
-    // one long stroke on A4, then a new stroke on it, then B4
-    std::vector<PlayedNote> notes = played({69, 69, 71}, {0.3, 1.4, 2.2});
-    notes[0].length = 1.0;
-    const auto take = synthesiseTake(notes, sound);
-    NoteFollower follower(routine(keys), sound.rate);
-    const std::vector<double> moves = follow(follower, take, sound.rate);
-    ASSERT_EQ(moves.size(), 3u);
-    EXPECT_LT(moves[0], 0.4);
-    EXPECT_GT(moves[1], 1.4); // not while the first stroke rings on
-    EXPECT_LT(moves[1], 1.5);
-    EXPECT_GT(moves[2], 2.2);
+    // one long stroke on A4, then a new stroke on it (as loud, or far quieter than the first
+    // one's peak), then B4
+    for (const double level : {0.25, 0.08}) {
+        SCOPED_TRACE(level);
+        std::vector<PlayedNote> notes = played({69, 69, 71}, {0.3, 1.4, 2.2});
+        notes[0].length = 1.0;
+        notes[0].level = 0.3;
+        notes[1].level = level;
+        const auto take = synthesiseTake(notes, sound);
+        NoteFollower follower(routine(keys), sound.rate);
+        const std::vector<double> moves = follow(follower, take, sound.rate);
+        ASSERT_EQ(moves.size(), 3u);
+        EXPECT_LT(moves[0], 0.4);
+        EXPECT_GT(moves[1], 1.4); // not while the first stroke rings on
+        EXPECT_LT(moves[1], 1.5);
+        EXPECT_GT(moves[2], 2.2);
+    }
 
     // one stroke held through both: it waits at the repeat
     NoteFollower held(routine(keys), sound.rate);
