@@ -16,6 +16,18 @@ inline constexpr std::chrono::milliseconds kHold = 30ms;
 inline constexpr double kReadingCents = 100.0;
 // ...and the run's mean pitch within this of it.
 inline constexpr double kAcceptCents = 50.0;
+// The sound moved past may ring on into the next note: a neighbouring semitone played 40 cents
+// toward it with vibrato swings within kAcceptCents of it for a while. So the hold counts
+// from a new sound (a new stroke, a break of kBreakHops readings without the pitch, or a leap
+// of kLeapCents between readings toward the note, a legato change); the old sound is judged
+// over kCarriedHold, a vibrato cycle and more, and never when it has the same pitch.
+inline constexpr std::chrono::milliseconds kCarriedHold = 250ms;
+// A new sound is judged over kHold for kFreshSound from its start (its readings spread no
+// wider than kSteadyCents: no glide into it, no pitch on each side), then over kCarriedHold.
+inline constexpr std::chrono::milliseconds kFreshSound = 100ms;
+inline constexpr double kSteadyCents = 40.0;
+inline constexpr int kBreakHops = 2;
+inline constexpr double kLeapCents = 20.0;
 // Quieter frames than this mean square count as silence (about -70 dBFS).
 inline constexpr double kSilentEnergy = 1e-7;
 // A repeated pitch needs a new stroke: its level falling below this share of its peak since

@@ -160,6 +160,51 @@ TEST(NoteFollower, WaitsAtANoteLeftOut) {
     EXPECT_EQ(follower.current(), 1);
 }
 
+TEST(NoteFollower, ANeighbouringSemitoneWithVibratoIsNotTheNote) {
+    // A semitone off played 35 cents toward the note waited for, with 30 cents of vibrato:
+    // its swings come within 50 cents of the note, its centre does not.
+    struct Case {
+        const char* name;
+        int neighbour;
+        double cents;
+        bool legato; // the note follows it by a legato change
+    };
+    const Case cases[] = {{"below, then the note", 68, 35, false},
+                          {"below, legato to the note", 68, 35, true},
+                          {"above, then the note", 70, -35, false},
+                          {"above, legato to the note", 70, -35, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeSound sound;
+        sound.seconds = 3.5;
+        // the neighbour is the note before, moved past, and rings on for 1.5 s
+        std::vector<PlayedNote> notes = played({c.neighbour, 69}, {0.3, 1.8}, 0, 0, c.legato);
+        notes[0].hz = keyHz(c.neighbour, c.cents);
+        notes[0].vibratoHz = 5.5;
+        notes[0].vibratoCents = 30;
+        NoteFollower follower(routine({c.neighbour, 69}), sound.rate);
+        const std::vector<double> moves =
+            follow(follower, synthesiseTake(notes, sound), sound.rate);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_GT(moves[1], 1.8);
+        EXPECT_LT(moves[1], 1.9);
+    }
+
+    // The note waited for left out and the neighbour above it held instead: a new sound is
+    // judged on its first 100 ms (here its vibrato swings away from the note first), and
+    // after that over 250 ms, its vibrato's mean.
+    TakeSound sound;
+    sound.seconds = 3.5;
+    std::vector<PlayedNote> gap = played({64, 70}, {0.3, 1.2});
+    gap[1].hz = keyHz(70, -35);
+    gap[1].vibratoHz = 5;
+    gap[1].vibratoCents = 30;
+    gap[1].length = 2.0;
+    NoteFollower waiting(routine({64, 69}), sound.rate);
+    EXPECT_EQ(follow(waiting, synthesiseTake(gap, sound), sound.rate).size(), 1u);
+    EXPECT_EQ(waiting.current(), 1);
+}
+
 TEST(NoteFollower, ADoubleStopMovesOnWhenEitherNoteIsHeard) {
     std::vector<ExpectedNote> notes = {
         {0, 62, 0, 0.5, 0}, {1, 66, 0.5, 0.5, 1}, {2, 69, 0.5, 0.5, 1}, {3, 74, 1.0, 0.5, 0}};
