@@ -32,8 +32,11 @@ ViolinStartupArt* StartupArtwork::create(const QString& softwareVariant) {
     const InstrumentVariant* variant = InstrumentVariant::find(softwareVariant);
     if (!variant)
         return new ViolinStartupArt();
-    return new ViolinStartupArt(QString::fromLatin1(variant->title),
-                                BowedShape::of(QString::fromLatin1(variant->name)));
+    const QString title = QString::fromLatin1(variant->title);
+    const QString name = QString::fromLatin1(variant->name);
+    if (variant->bowed)
+        return new ViolinStartupArt(title, BowedShape::of(name));
+    return new ViolinStartupArt(title, PluckedShape::of(name));
 }
 
 } // namespace velmora

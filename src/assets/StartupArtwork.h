@@ -14,8 +14,8 @@ public:
     // The first variant name, in the fixed order of the variants, that occurs in
     // softwareVariant; an empty text when none does.
     static QString variantOf(const QString& softwareVariant);
-    // The artwork for softwareVariant: its instrument and its name; the violin's for a variant
-    // without drawn artwork of its own.
+    // The artwork for softwareVariant: its instrument and its name; the violin's for a name
+    // that is no variant.
     static ViolinStartupArt* create(const QString& softwareVariant);
 };
 

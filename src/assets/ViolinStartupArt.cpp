@@ -2,6 +2,7 @@
 
 #include "assets/ArtButton.h"
 #include "assets/ArtText.h"
+#include "assets/PluckedDrawing.h"
 #include "assets/ViolinDrawing.h"
 
 #include <QLinearGradient>
@@ -45,6 +46,11 @@ ViolinStartupArt::ViolinStartupArt(const QString& title, const BowedShape& shape
     gotoAndStop(1);
 }
 
+ViolinStartupArt::ViolinStartupArt(const QString& title, const PluckedShape& shape)
+    : ViolinStartupArt(title) {
+    _plucked = shape;
+}
+
 void ViolinStartupArt::gotoAndStop(int frame) {
     _frame = std::clamp(frame, 1, totalFrames());
     _closeBtn->setVisible(_frame >= 2);
@@ -61,25 +67,48 @@ void ViolinStartupArt::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
     paintPanel(*painter);
-
-    // The bow leans behind the violin, the violin stands tilted on the left.
-    painter->save();
-    painter->translate(40, 318);
-    painter->rotate(-52);
-    ViolinDrawing::paintBow(*painter, 330);
-    painter->restore();
-
-    painter->save();
-    painter->translate(152, 184);
-    painter->rotate(-16);
-    painter->scale(0.84, 0.84);
-    painter->translate(0, -18);
-    ViolinDrawing::paintInstrument(*painter, _shape);
-    painter->restore();
-
+    if (_plucked)
+        paintPlucked(*painter, *_plucked);
+    else
+        paintBowed(*painter);
     if (_frame >= 2)
         paintTitle(*painter);
     painter->restore();
+}
+
+void ViolinStartupArt::paintBowed(QPainter& p) const {
+    // The bow leans behind the violin, the violin stands tilted on the left.
+    p.save();
+    p.translate(40, 318);
+    p.rotate(-52);
+    ViolinDrawing::paintBow(p, 330);
+    p.restore();
+
+    p.save();
+    p.translate(152, 184);
+    p.rotate(-16);
+    p.scale(0.84, 0.84);
+    p.translate(0, -18);
+    ViolinDrawing::paintInstrument(p, _shape);
+    p.restore();
+}
+
+void ViolinStartupArt::paintPlucked(QPainter& p, const PluckedShape& shape) const {
+    // The instrument stands tilted on the left, its plectrum lying beside the body.
+    p.save();
+    p.translate(150, 190);
+    p.rotate(-14);
+    p.scale(0.82, 0.82);
+    p.translate(0, -(shape.headTop + shape.bodyBottom) / 2);
+    PluckedDrawing::paintInstrument(p, shape);
+    p.restore();
+    if (shape.plectrum) {
+        p.save();
+        p.translate(262, 330);
+        p.rotate(24);
+        PluckedDrawing::paintPlectrum(p, 30);
+        p.restore();
+    }
 }
 
 void ViolinStartupArt::paintPanel(QPainter& p) const {

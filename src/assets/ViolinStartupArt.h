@@ -1,17 +1,20 @@
 #pragma once
 
+#include "assets/PluckedShape.h"
 #include "assets/ViolinDrawing.h"
 #include "platform/display/DisplayObject.h"
+
+#include <optional>
 
 namespace velmora {
 
 class ArtButton;
 class ArtText;
 
-// The drawn start-up panel of a bowed instrument (the violin's unless another is named): a
-// dark wood panel with the instrument and its bow, the name of the app, a close button (child
-// "closeBtn") and a message line (child "message"). It has two frames: 1 shows the panel and
-// the instrument only, 2 the complete panel.
+// The drawn start-up panel of an instrument (the violin's unless another is named): a dark wood
+// panel with the instrument and its bow (a fretted one with its plectrum, or alone), the name of
+// the app, a close button (child "closeBtn") and a message line (child "message"). It has two
+// frames: 1 shows the panel and the instrument only, 2 the complete panel.
 class ViolinStartupArt : public DisplayObject {
     Q_OBJECT
 
@@ -23,6 +26,8 @@ public:
     // drawing.
     explicit ViolinStartupArt(const QString& title = QStringLiteral("Violin"),
                               const BowedShape& shape = BowedShape());
+    // A fretted instrument's panel.
+    ViolinStartupArt(const QString& title, const PluckedShape& shape);
 
     const QString& title() const { return _title; }
 
@@ -40,9 +45,12 @@ public:
 private:
     void paintPanel(QPainter& painter) const;
     void paintTitle(QPainter& painter) const;
+    void paintBowed(QPainter& painter) const;
+    void paintPlucked(QPainter& painter, const PluckedShape& shape) const;
 
     QString _title;
     BowedShape _shape;
+    std::optional<PluckedShape> _plucked;
     int _frame = 1;
     ArtButton* _closeBtn = nullptr;
     ArtText* _message = nullptr;

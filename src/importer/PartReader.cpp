@@ -4,6 +4,7 @@
 #include "importer/NoteValues.h"
 #include "importer/RestSpelling.h"
 #include "importer/TickGrid.h"
+#include "importer/Transposition.h"
 #include "routine/NoteNames.h"
 #include "synth/SynthTunables.h"
 
@@ -82,7 +83,8 @@ struct LeftOut {
     int cues = 0;
     int splitChords = 0;
     int gridMoved = 0;
-    QString laterVoice; // the voice kept when the first has no notes
+    int untransposed = 0; // semitones of a transposition within the octave that notes were under
+    QString laterVoice;   // the voice kept when the first has no notes
     QSet<QString> kinds;
 
     // What was kept, but changed to fit the player.
@@ -111,6 +113,9 @@ struct LeftOut {
             out << QStringLiteral("%1 grace notes").arg(graces);
         if (overlapping > 0)
             out << QStringLiteral("%1 overlapping notes").arg(overlapping);
+        if (untransposed != 0)
+            out << QStringLiteral("a transposition of %1 semitones (the notes read as written)")
+                       .arg(untransposed);
         for (const char* k : {"lyrics", "dynamics", "articulations", "ornaments", "fermatas",
                               "slurs", "fingerings and bowings", "D.S./coda jumps", "microtones"})
             if (kinds.contains(QString::fromLatin1(k)))
@@ -296,6 +301,8 @@ public:
                             time.symbol != QLatin1String("cut"))
                             time.symbol.clear();
                     }
+                    if (const std::optional<Transposition> t = Transposition::of(c))
+                        _transposition = *t;
                     for (pugi::xml_node cl : c.children("clef")) {
                         if (cl.attribute("number") && cl.attribute("number").as_int() != 1)
                             continue;
@@ -528,7 +535,11 @@ private:
             if (alter != std::round(alter))
                 _left.kinds.insert(QStringLiteral("microtones"));
             n.alter = int(std::clamp(std::round(alter), -2.0, 2.0));
-            n.octave = int(std::clamp<long long>(whole(childText(pitch, "octave")), 0, 9));
+            // The sounding octave: the written one and the part's octaves of transposition.
+            n.octave = int(std::clamp<long long>(
+                whole(childText(pitch, "octave")) + _transposition.octaves, 0, 9));
+            if (_transposition.semitones != 0)
+                _left.untransposed = _transposition.semitones;
         } else {
             return Result<bool>::success(false); // unpitched
         }
@@ -708,8 +719,9 @@ private:
     LeftOut _left;
     long long _unit = 1;
     QString _voice = QStringLiteral("1");
-    long long _notesRead = 0; // of the first voice, as the file gives them
-    long long _notesKept = 0; // with the rests and tied pieces that make the voice whole
+    Transposition _transposition; // in force from the attributes that set it
+    long long _notesRead = 0;     // of the first voice, as the file gives them
+    long long _notesKept = 0;     // with the rests and tied pieces that make the voice whole
 };
 
 } // namespace

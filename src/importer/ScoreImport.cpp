@@ -202,16 +202,18 @@ fingering(RoutineWriter& writer, long long divisions, const InstrumentVariant& i
     return Found::success({limit, std::move(positions)});
 }
 
-// A part written an octave away from the sound (the double bass's, an octave above): the
-// routine keeps the sounding pitches and a clef with the octave change, so the notes stand
-// where the part writes them.
-void writtenAsSounding(importer::ImportedPart& part, int octaveChange) {
+// The part on the instrument's own staff, its notes kept at their sounding pitches: a fretted
+// instrument's clef (the guitar's treble clef with the 8 below, the mandolin's plain treble),
+// or for a bowed one the part's clefs with the instrument's octave change (the double bass's
+// bass clef an octave above the sound).
+void onInstrumentStaff(importer::ImportedPart& part, const InstrumentVariant& instrument) {
+    const ClefChoice own = instrument.clefs[0].clef;
     for (importer::ImportMeasure& m : part.measures) {
-        m.clef.octaveChange = octaveChange;
-        for (importer::ImportNote& n : m.notes) {
-            if (!n.rest)
-                n.octave += octaveChange;
+        if (!instrument.bowed) {
+            m.clef.sign = QString::fromLatin1(own.sign);
+            m.clef.line = own.line;
         }
+        m.clef.octaveChange = own.octaveChange;
     }
 }
 
@@ -260,8 +262,7 @@ Imported ScoreImport::importBytes(const QByteArray& bytes, const QString& fileNa
                          !options.instrument->bowed);
     if (!part)
         return Imported::failure(QStringLiteral("%1: %2").arg(shown, part.error()));
-    if (const int octave = options.instrument->clefs[0].clef.octaveChange; octave != 0)
-        writtenAsSounding(part.value(), octave);
+    onInstrumentStaff(part.value(), *options.instrument);
     const Result<std::vector<int>> order = RepeatUnfolder::order(part.value().measures);
     if (!order)
         return Imported::failure(QStringLiteral("%1: %2").arg(shown, order.error()));

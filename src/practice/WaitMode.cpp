@@ -4,9 +4,13 @@
 #include "events/AppEvent.h"
 #include "model/RoutineState.h"
 #include "platform/EventStage.h"
+#include "platform/Platform.h"
 #include "practice/ExpectedNotes.h"
+#include "practice/TakeStore.h"
 #include "practice/WaitTunables.h"
+#include "routine/MeasureMap.h"
 #include "routine/NoteSchedule.h"
+#include "routine/PracticeState.h"
 
 #include <algorithm>
 
@@ -60,24 +64,67 @@ void WaitMode::onPlay() {
     const std::vector<listening::ExpectedNote> expected = expectedNotes(_player, RoutineState::bpm);
     if (expected.empty())
         return;
+    if (Platform::installed())
+        _referenceHz = TakeStore(Platform::files()).settings().referenceHz;
     _follower = std::make_unique<listening::NoteFollower>(expected, kMicrophoneRate, _referenceHz);
     _stepSeconds.assign(_follower->steps().size(), 0.0);
+    choosePassage();
+    if (_firstStep > 0)
+        _follower->jumpTo(_firstStep);
+    _passFrom = 0;
     _movedAt = 0;
     _tap = _microphone->start([this](std::span<const float> block) { onBlock(block); });
     announce();
+}
+
+void WaitMode::choosePassage() {
+    const auto& steps = _follower->steps();
+    _firstStep = 0;
+    _lastStep = int(steps.size()) - 1;
+    _passage = false;
+    if (!PracticeState::hasPassage())
+        return;
+    const MeasureMap measures(RoutineState::scoreXML);
+    const int last =
+        PracticeState::lastMeasure > 0 ? PracticeState::lastMeasure : measures.measureCount();
+    const std::optional<MeasureMap::NoteRange> range =
+        measures.notes(PracticeState::firstMeasure, last);
+    if (!range)
+        return;
+    int first = -1;
+    int end = -1;
+    for (int i = 0; i < int(steps.size()); ++i) {
+        const int note = steps[std::size_t(i)].front().note;
+        if (note >= range->first && note < range->first + range->count) {
+            if (first < 0)
+                first = i;
+            end = i;
+        }
+    }
+    // A passage of rests alone: the whole routine, as playback does.
+    if (first < 0)
+        return;
+    _firstStep = first;
+    _lastStep = end;
+    _passage = true;
 }
 
 void WaitMode::onBlock(std::span<const float> block) {
     if (!_follower)
         return;
     bool moved = false;
+    bool ended = false;
     for (const listening::NoteFollower::Move& m : _follower->write(block)) {
         _stepSeconds[std::size_t(m.step)] = double(m.atSample - _movedAt) / kMicrophoneRate;
         _movedAt = m.atSample;
         moved = true;
+        if (m.step >= _lastStep) {
+            ended = true;
+            break;
+        }
     }
-    if (_follower->done()) {
-        finish();
+    if (ended) {
+        endPass();
         return;
     }
     if (moved) {
@@ -105,20 +152,36 @@ void WaitMode::announce() {
         }
     };
     send(AppEvent::PLAY_NOTE, at);
-    send(AppEvent::NEXT_NOTE, at + 1);
+    // The note after the passage's last is its first again with Loop, else none.
+    if (at < _lastStep)
+        send(AppEvent::NEXT_NOTE, at + 1);
+    else if (_passage && PracticeState::loop)
+        send(AppEvent::NEXT_NOTE, _firstStep);
     _lastTold = 0;
     dispatch(AppEvent::WAITING);
 }
 
-void WaitMode::finish() {
-    _lastSeconds = double(_follower->samplesWritten()) / kMicrophoneRate;
+void WaitMode::endPass() {
+    _lastSeconds = double(_movedAt - _passFrom) / kMicrophoneRate;
     std::vector<NoteTime> times;
-    for (std::size_t i = 0; i < _stepSeconds.size(); ++i)
-        times.push_back({_follower->steps()[i].front().note, _stepSeconds[i]});
+    for (int i = _firstStep; i <= _lastStep; ++i)
+        times.push_back(
+            {_follower->steps()[std::size_t(i)].front().note, _stepSeconds[std::size_t(i)]});
     std::stable_sort(times.begin(), times.end(),
                      [](const NoteTime& a, const NoteTime& b) { return a.seconds > b.seconds; });
     times.resize(std::min(times.size(), std::size_t(wait::kLongestShown)));
     _longest = std::move(times);
+    if (_passage && PracticeState::loop) {
+        // The passage again from its first note, the microphone heard on.
+        _follower->jumpTo(_firstStep);
+        _passFrom = _movedAt;
+        announce();
+        return;
+    }
+    finish();
+}
+
+void WaitMode::finish() {
     stopFollowing();
     dispatch(AppEvent::COMPLETE);
 }

@@ -23,8 +23,11 @@ class PlayerController;
 // the fingerboard and the score's scrolling move with the learner. WAITING tells the practice
 // panel that the mode, the note or the time on it changed, or that the following ended; after
 // the last note it sends COMPLETE (the control bar then starts over with Loop, or moves on).
-// STOP, a new lesson or turning the mode
-// off ends the following.
+// With a practised passage (PracticeState) it follows from the passage's first note to its last,
+// and with Loop on starts again at the first after each pass; without Loop the end of the
+// passage sends COMPLETE. Notes are heard at the reference pitch kept beside the takes (the
+// Practice panel's), read at each PLAY. STOP, a new lesson or turning the mode off ends the
+// following.
 class WaitMode : public QObject {
     Q_OBJECT
 
@@ -48,12 +51,13 @@ public:
     int waitingNote() const;
     // Seconds heard since the last note was passed.
     double secondsOnNote() const;
-    void setReferenceHz(double hz) { _referenceHz = hz; }
+    // The reference pitch (A4) the following started last heard at.
+    double referenceHz() const { return _referenceHz; }
 
     // "Waiting for A4" ("Waiting for D4 or A4" for a double stop), "" while not following.
     QString waitingText() const;
-    // After the last end (kept through the next following): the whole time and the notes that
-    // took longest (most first).
+    // After the last end of the routine or of a pass of the passage (kept through the next
+    // following): the pass's whole time and the notes that took longest (most first).
     double lastSeconds() const { return _lastSeconds; }
     const std::vector<NoteTime>& longest() const { return _longest; }
     // "The routine took 42.5 s. Longest: E4 6.1 s, A3 4.0 s, D4 3.2 s", "" before an end.
@@ -64,6 +68,8 @@ private:
     void onPlay();
     void onBlock(std::span<const float> block);
     void announce();
+    void choosePassage();
+    void endPass();
     void finish();
     void stopFollowing();
     void dispatch(const QString& type);
@@ -77,6 +83,10 @@ private:
     std::unique_ptr<listening::NoteFollower> _follower;
     Microphone::Tap _tap = 0;
     std::vector<double> _stepSeconds;
+    int _firstStep = 0; // the steps followed, both included: the passage's or all
+    int _lastStep = -1;
+    bool _passage = false;       // the steps are a passage's
+    std::int64_t _passFrom = 0;  // the sample the pass started at
     std::int64_t _movedAt = 0;   // the sample of the last move
     std::int64_t _lastTold = -1; // the time on the note last told, in kTellEvery
     double _lastSeconds = 0;

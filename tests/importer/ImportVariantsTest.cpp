@@ -1,5 +1,5 @@
 // The importer for each program: the instrument's range, its tablature tuning and part names,
-// the part it prefers, the double bass's written octave and the fretted instruments' chords.
+// the part it prefers, the double bass's transposed part and the fretted instruments' chords.
 #include "ImportScores.h"
 #include "model/InstrumentVariant.h"
 #include "routine/RoutineChecker.h"
@@ -72,13 +72,19 @@ TEST(ImportVariants, EachInstrumentsRangeAndStrings) {
     }
 }
 
-// A bass part writes its notes an octave above the sound: the open E string is written E2.
-// The routine plays E1 and keeps the written place with the clef's octave change.
+// A bass part writes its notes an octave above the sound (its transposition): the open E
+// string is written E2. The routine plays E1 and keeps the written place with the clef's
+// octave change.
 TEST(ImportVariants, TheDoubleBassSoundsAnOctaveBelowItsPart) {
-    const QByteArray bass =
-        score({note("E", 2, 2, "half") + note("G", 3, 2, "half")}, QString())
+    const QString octaveDown =
+        QStringLiteral("<transpose><chromatic>0</chromatic><octave-change>-1</octave-change>"
+                       "</transpose>");
+    auto bassPart = [&octaveDown](const QString& music) {
+        return score({music}, octaveDown)
             .replace("<sign>G</sign><line>2</line>", "<sign>F</sign><line>4</line>");
-    const auto r = importAs("doublebass", bass);
+    };
+    const auto r =
+        importAs("doublebass", bassPart(note("E", 2, 2, "half") + note("G", 3, 2, "half")));
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     const ImportedRoutine& routine = r.value().routines.front();
     EXPECT_EQ(notesOf(routine), (QStringList{"E1/4:0", "G2/1:0"}));
@@ -88,9 +94,7 @@ TEST(ImportVariants, TheDoubleBassSoundsAnOctaveBelowItsPart) {
     EXPECT_STREQ(clef.child_value("sign"), "F");
     EXPECT_STREQ(clef.child_value("clef-octave-change"), "-1");
     // Below the written E2 (sounding E1) nothing fits.
-    const auto low = importAs(
-        "doublebass", score({note("D", 2, 4, "whole")})
-                          .replace("<sign>G</sign><line>2</line>", "<sign>F</sign><line>4</line>"));
+    const auto low = importAs("doublebass", bassPart(note("D", 2, 4, "whole")));
     ASSERT_FALSE(low.ok());
     EXPECT_TRUE(low.error().contains(QLatin1String("double bass's open E string (E1)")))
         << low.error().toStdString();
@@ -113,9 +117,9 @@ TEST(ImportVariants, FrettedInstrumentsTakeChordsUpToTheirStringCount) {
         const char* refusal; // part of the message when refused
     };
     const Case cases[] = {
-        // The guitar's part is written an octave above the sound: E major on six strings.
+        // E major on six strings, at sounding pitch.
         {"acousticguitar",
-         chord({{"E", 3}, {"B", 3}, {"E", 4}, {"G", 4}, {"B", 4}, {"E", 5}}, 3),
+         chord({{"E", 2}, {"B", 2}, {"E", 3}, {"G", 3}, {"B", 3}, {"E", 4}}, 3),
          {"E2/6:0", "B2/5:2", "E3/4:2", "G#3/3:1", "B3/2:0", "E4/1:0"},
          ""},
         // C major on the ukulele's re-entrant strings, at pitch.
@@ -125,11 +129,11 @@ TEST(ImportVariants, FrettedInstrumentsTakeChordsUpToTheirStringCount) {
          ""},
         {"ukulele", note("B", 3, 4, "whole"), {}, "below the ukulele's open C string (C4)"},
         {"acousticguitar",
-         chord({{"E", 3}, {"G", 3}, {"B", 3}, {"E", 4}, {"G", 4}, {"B", 4}, {"E", 5}}),
+         chord({{"E", 2}, {"G", 2}, {"B", 2}, {"E", 3}, {"G", 3}, {"B", 3}, {"E", 4}}),
          {},
          "more notes than the acoustic guitar has strings (6)"},
         // E2 and F2 lie on the low E string alone.
-        {"electricguitar", chord({{"E", 3}, {"F", 3}}), {}, "cannot be fingered on the electric"},
+        {"electricguitar", chord({{"E", 2}, {"F", 2}}), {}, "cannot be fingered on the electric"},
         // A bowed instrument keeps to its double stops on neighbouring strings.
         {"violin", chord({{"G", 3}, {"G", 3}}), {}, "the double stop G3 + G3"},
     };

@@ -2,9 +2,11 @@
 
 #include "assets/ArtButton.h"
 #include "assets/ArtText.h"
+#include "assets/PluckedDrawing.h"
 #include "assets/ViolinDrawing.h"
 #include "assets/panels/ArtTextButton.h"
 #include "assets/panels/PanelArt.h"
+#include "model/InstrumentVariant.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -43,6 +45,21 @@ AboutViolin::AboutViolin(const QString& title, const BowedShape& shape)
     _license = addChild(link("licenseBtn", QStringLiteral("Software licence"), 322));
 }
 
+AboutViolin::AboutViolin(const QString& title, const PluckedShape& shape) : AboutViolin(title) {
+    _plucked = shape;
+}
+
+AboutViolin* AboutViolin::forVariant(const QString& softwareVariant) {
+    const InstrumentVariant* variant = InstrumentVariant::find(softwareVariant);
+    if (!variant)
+        return new AboutViolin;
+    const QString title = QString::fromLatin1(variant->title);
+    const QString name = QString::fromLatin1(variant->name);
+    if (variant->bowed)
+        return new AboutViolin(title, BowedShape::of(name));
+    return new AboutViolin(title, PluckedShape::of(name));
+}
+
 QRectF AboutViolin::boundingRect() const {
     return QRectF(0, 0, kWidth, kHeight);
 }
@@ -62,18 +79,10 @@ void AboutViolin::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     p.setBrush(glow);
     p.drawEllipse(QPointF(150, 200), 170, 170);
 
-    p.save();
-    p.translate(60, 350);
-    p.rotate(-58);
-    ViolinDrawing::paintBow(p, 330);
-    p.restore();
-    p.save();
-    p.translate(150, 196);
-    p.rotate(-12);
-    p.scale(0.84, 0.84);
-    p.translate(0, -18);
-    ViolinDrawing::paintInstrument(p, _shape);
-    p.restore();
+    if (_plucked)
+        paintPlucked(p, *_plucked);
+    else
+        paintBowed(p);
 
     p.setPen(PanelArt::kGold);
     p.setFont(PanelArt::serif(44, false, QFont::Bold));
@@ -92,6 +101,38 @@ void AboutViolin::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     p.drawText(QRectF(kTextLeft, 154, kTextWidth, 26), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Lessons that play along with you."));
     p.restore();
+}
+
+void AboutViolin::paintBowed(QPainter& p) const {
+    p.save();
+    p.translate(60, 350);
+    p.rotate(-58);
+    ViolinDrawing::paintBow(p, 330);
+    p.restore();
+    p.save();
+    p.translate(150, 196);
+    p.rotate(-12);
+    p.scale(0.84, 0.84);
+    p.translate(0, -18);
+    ViolinDrawing::paintInstrument(p, _shape);
+    p.restore();
+}
+
+void AboutViolin::paintPlucked(QPainter& p, const PluckedShape& shape) const {
+    p.save();
+    p.translate(148, 196);
+    p.rotate(-11);
+    p.scale(0.82, 0.82);
+    p.translate(0, -(shape.headTop + shape.bodyBottom) / 2);
+    PluckedDrawing::paintInstrument(p, shape);
+    p.restore();
+    if (shape.plectrum) {
+        p.save();
+        p.translate(252, 338);
+        p.rotate(24);
+        PluckedDrawing::paintPlectrum(p, 30);
+        p.restore();
+    }
 }
 
 } // namespace velmora

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "assets/PluckedShape.h"
 #include "assets/ViolinDrawing.h"
 #include "platform/display/DisplayObject.h"
+
+#include <optional>
 
 namespace velmora {
 
@@ -9,7 +12,8 @@ class ArtButton;
 class ArtText;
 class ArtTextButton;
 
-// The drawn about panel of the violin: the violin and its bow on the left, the app's name, the
+// The drawn about panel of an instrument (the violin's unless another is named): the instrument
+// on the left with its bow (a fretted one with its plectrum, or alone), the app's name, the
 // version line ("versionNum"), the links "siteBtn", "emailBtn" and "licenseBtn" and a close
 // button ("closeBtn").
 class AboutViolin : public DisplayObject {
@@ -23,6 +27,11 @@ public:
     // AboutDoubleBass); the violin's by default.
     explicit AboutViolin(const QString& title = QStringLiteral("Violin"),
                          const BowedShape& shape = BowedShape());
+    // A fretted instrument's panel.
+    AboutViolin(const QString& title, const PluckedShape& shape);
+    // The panel of softwareVariant's instrument (chosen like the start-up artwork); the
+    // violin's for a variant of none.
+    static AboutViolin* forVariant(const QString& softwareVariant);
 
     const QString& title() const { return _title; }
 
@@ -36,8 +45,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    void paintBowed(QPainter& painter) const;
+    void paintPlucked(QPainter& painter, const PluckedShape& shape) const;
+
     QString _title;
     BowedShape _shape;
+    std::optional<PluckedShape> _plucked;
     ArtButton* _closeBtn;
     ArtTextButton* _site;
     ArtTextButton* _email;

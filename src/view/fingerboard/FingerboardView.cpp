@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace velmora {
 
@@ -156,8 +157,19 @@ void FingerboardView::onAddedToStage() {
     s->listen<AppEvent>(this, AppEvent::LESSON, [this](const AppEvent&) { onLesson(); });
     s->listen<AppEvent>(this, AppEvent::ADD_TO_SCORE, [this](const AppEvent&) { onAddToScore(); });
     s->listen<AppEvent>(this, AppEvent::EASY_SCORE, [this](const AppEvent&) { onEasyScore(); });
-    s->listen<AppEvent>(this, AppEvent::STOP, [this](const AppEvent&) { showSwitch(); });
-    s->listen<AppEvent>(this, AppEvent::COMPLETE, [this](const AppEvent&) { showSwitch(); });
+    s->listen<AppEvent>(this, AppEvent::STOP, [this](const AppEvent&) {
+        releaseHeld();
+        showSwitch();
+    });
+    s->listen<AppEvent>(this, AppEvent::COMPLETE, [this](const AppEvent&) {
+        releaseHeld();
+        showSwitch();
+    });
+    s->listen<AppEvent>(this, AppEvent::WAIT_FOR_ME, [this](const AppEvent& e) {
+        _waitForMe = e.data().toBool();
+        if (!_waitForMe)
+            releaseHeld();
+    });
     s->listen<AppEvent>(this, AppEvent::PLAY, [this](const AppEvent&) { hideSwitch(); });
 }
 
@@ -227,6 +239,8 @@ void FingerboardView::resetBoard() {
     }
     _markers.clear();
     _playing.clear();
+    _heldSounding.clear();
+    _heldUpcoming.clear();
     _strings.clear();
     _stringsLayer = _board->addChild(new DisplayObject);
     _stringsLayer->setName(QStringLiteral("stringsLayer"));
@@ -364,6 +378,8 @@ void FingerboardView::onNextNote(const RoutineNote& n) {
     const double r = RoutineState::tempoRatio();
     const bool off = AppSettings::noteStatus == QLatin1String("off");
     const QColor upcoming = off ? cfg::kPlayed : cfg::kUpcoming;
+    if (_waitForMe && Platform::clock().now() != _upcomingSentAt)
+        releaseHeld(false, true);
     MarkerPlay& play = _playing[note];
     play.upcomingX = n.x;
     Tweens& tweens = Platform::tweens();
@@ -377,13 +393,22 @@ void FingerboardView::onNextNote(const RoutineNote& n) {
         tweens.killTweensOf(note->bck());
         showUpcoming(note, upcoming);
     }
-    tweens.delayedCall(note->text(), toMs(1 / r), [this, note, fret = f] {
-        MarkerPlay& p = _playing[note];
-        p.upcomingX.reset();
-        note->bck()->setRing(std::nullopt);
-        if (!p.sounding)
-            showPlayed(note, fret);
-    });
+    if (_waitForMe) {
+        // Marked until it sounds.
+        _upcomingSentAt = Platform::clock().now();
+        _heldUpcoming.append({note, f});
+        return;
+    }
+    tweens.delayedCall(note->text(), toMs(1 / r),
+                       [this, note, fret = f] { endUpcoming(note, fret); });
+}
+
+void FingerboardView::endUpcoming(Note* note, int fret) {
+    MarkerPlay& p = _playing[note];
+    p.upcomingX.reset();
+    note->bck()->setRing(std::nullopt);
+    if (!p.sounding)
+        showPlayed(note, fret);
 }
 
 void FingerboardView::onPlayNote(const RoutineNote& n) {
@@ -394,6 +419,8 @@ void FingerboardView::onPlayNote(const RoutineNote& n) {
     // The note's real length at the tempo in force.
     const double d = RoutineState::bpm > 0 ? n.duration * 60 / RoutineState::bpm : n.duration;
     vibrateString(s, d);
+    if (_waitForMe && Platform::clock().now() != _soundingSentAt)
+        releaseHeld(true, false); // the learner has moved on from the notes held
     MarkerPlay& play = _playing[note];
     Tweens& tweens = Platform::tweens();
     if (play.upcomingX == n.x) {
@@ -414,17 +441,40 @@ void FingerboardView::onPlayNote(const RoutineNote& n) {
             : std::nullopt);
     note->bck()->setGlow(Glow{cfg::kWhite, cfg::kSoundingGlowBlur, cfg::kSoundingGlowBlur,
                               cfg::kSoundingGlowStrength, 1});
-    tweens.delayedCall(note->bck(), toMs(d), [this, note, fret = f] {
-        MarkerPlay& p = _playing[note];
-        p.sounding = false;
-        note->bck()->setGlow(std::nullopt);
-        note->bck()->setRing(std::nullopt);
-        if (p.upcomingX)
-            showUpcoming(note, AppSettings::noteStatus == QLatin1String("off") ? cfg::kPlayed
-                                                                               : cfg::kUpcoming);
-        else
-            showPlayed(note, fret);
-    });
+    if (_waitForMe) {
+        // Lit until the learner has played it.
+        _soundingSentAt = Platform::clock().now();
+        _heldSounding.append({note, f});
+        return;
+    }
+    tweens.delayedCall(note->bck(), toMs(d), [this, note, fret = f] { endSounding(note, fret); });
+}
+
+void FingerboardView::endSounding(Note* note, int fret) {
+    MarkerPlay& p = _playing[note];
+    p.sounding = false;
+    note->bck()->setGlow(std::nullopt);
+    note->bck()->setRing(std::nullopt);
+    if (p.upcomingX)
+        showUpcoming(note, AppSettings::noteStatus == QLatin1String("off") ? cfg::kPlayed
+                                                                           : cfg::kUpcoming);
+    else
+        showPlayed(note, fret);
+}
+
+void FingerboardView::releaseHeld(bool sounding, bool upcoming) {
+    if (sounding) {
+        const QList<Held> held = std::exchange(_heldSounding, {});
+        for (const Held& h : held)
+            if (_playing.value(h.note).sounding)
+                endSounding(h.note, h.fret);
+    }
+    if (upcoming) {
+        const QList<Held> held = std::exchange(_heldUpcoming, {});
+        for (const Held& h : held)
+            if (_playing.value(h.note).upcomingX)
+                endUpcoming(h.note, h.fret);
+    }
 }
 
 void FingerboardView::showUpcoming(Note* note, const QColor& colour) {

@@ -7,7 +7,6 @@
 #include "assets/panels/ArtTextButton.h"
 #include "controller/HostApi.h"
 #include "model/AppSettings.h"
-#include "model/InstrumentVariant.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 
@@ -37,10 +36,7 @@ QString AboutPanel::artworkName(const QString& softwareVariant) {
 AboutPanel::AboutPanel() : ModalPanel(&AppSettings::aboutButton) {
     setName(QStringLiteral("aboutPanel"));
     // The artwork of the program's instrument.
-    const InstrumentVariant* variant = InstrumentVariant::find(AppSettings::softwareVariant);
-    _art = addChild(variant ? new AboutViolin(QString::fromLatin1(variant->title),
-                                              BowedShape::of(QString::fromLatin1(variant->name)))
-                            : new AboutViolin);
+    _art = addChild(AboutViolin::forVariant(AppSettings::softwareVariant));
     _art->setScaleX(AppSettings::magnificationFactor);
     _art->setScaleY(AppSettings::magnificationFactor);
     _art->versionNum()->setText(QStringLiteral("Version: ") + AppSettings::version);

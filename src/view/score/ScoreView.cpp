@@ -111,6 +111,8 @@ void ScoreView::onAddedToStage() {
     });
     s->listen<AppEvent>(this, AppEvent::PLAY, [this](const AppEvent&) { onPlay(); });
     s->listen<AppEvent>(this, AppEvent::PRACTICE, [this](const AppEvent&) { onPractice(); });
+    s->listen<AppEvent>(this, AppEvent::WAIT_FOR_ME,
+                        [this](const AppEvent& e) { _waitForMe = e.data().toBool(); });
     if (s->scene())
         s->scene()->installEventFilter(this);
 }
@@ -396,7 +398,8 @@ void ScoreView::relabel() {
 // --- playback following ---
 
 void ScoreView::onNextNote(const RoutineNote& note) {
-    if (RoutineState::bpm <= 0)
+    // The learner leads: no note is due at any time.
+    if (RoutineState::bpm <= 0 || _waitForMe)
         return;
     const std::int64_t now = Platform::clock().now();
     // The other notes of a chord come at the same moment: the first one moves the cursor.

@@ -114,6 +114,51 @@ TEST_F(FingerboardNotes, DoubleTempoHalvesTheTimes) {
     EXPECT_EQ(m->bck()->tint(), kBlue);
 }
 
+// "Wait for me": the learner takes as long as they need, so the note to play stays lit and the
+// next stays red until the learner moves on; STOP ends both.
+TEST_F(FingerboardNotes, WaitingForTheLearnerHoldsTheNoteToPlayAndTheNext) {
+    FingerboardView& fb = build();
+    send(AppEvent::WAIT_FOR_ME, true);
+    Note* open = fb.marker(1, 0);
+    Note* third = fb.marker(1, 3);
+    Note* second = fb.marker(2, 2);
+    send(AppEvent::PLAY_NOTE, noteFor({0, 1}));
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    advance(10000); // far beyond the notes' times at the tempo
+    EXPECT_EQ(open->bck()->tint(), QColor(Qt::white));
+    EXPECT_TRUE(open->bck()->glow());
+    EXPECT_EQ(third->bck()->tint(), kRed);
+    // The learner plays it: the next one sounds, the one before is played.
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}));
+    send(AppEvent::NEXT_NOTE, noteFor({2, 2}));
+    advance(10000);
+    EXPECT_EQ(open->bck()->tint(), kBlue);
+    EXPECT_FALSE(open->bck()->glow());
+    EXPECT_EQ(third->bck()->tint(), QColor(Qt::white));
+    EXPECT_TRUE(third->bck()->glow());
+    EXPECT_EQ(second->bck()->tint(), kRed);
+    // A double stop waited for: both notes sound together.
+    send(AppEvent::PLAY_NOTE, noteFor({2, 2}));
+    send(AppEvent::PLAY_NOTE, noteFor({0, 1}));
+    advance(10000);
+    EXPECT_EQ(third->bck()->tint(), kBlue);
+    for (Note* m : {second, open}) {
+        EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+        EXPECT_TRUE(m->bck()->glow());
+    }
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    send(AppEvent::STOP);
+    for (Note* m : {open, third, second}) {
+        EXPECT_EQ(m->bck()->tint(), kBlue);
+        EXPECT_FALSE(m->bck()->glow());
+    }
+    // Off again: the times at the tempo hold as before.
+    send(AppEvent::WAIT_FOR_ME, false);
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}, 1));
+    advance(1000);
+    EXPECT_EQ(third->bck()->tint(), kBlue);
+}
+
 TEST_F(FingerboardNotes, OffNeverShowsRed) {
     FingerboardView& fb = build(QStringLiteral("off"));
     Note* m = fb.marker(1, 3);

@@ -320,6 +320,30 @@ TEST_F(ScoreViewTest, TheCursorArrivesAsEachNoteSounds) {
     }
 }
 
+// "Wait for me": the next note is announced at once, but it is due only when the learner has
+// played the one before; the cursor stays on the note waited for, however long that takes.
+TEST_F(ScoreViewTest, WaitingForTheLearnerTheCursorStaysOnTheNoteToPlay) {
+    const EntryList list(routineXml(40, 60).c_str());
+    show(list);
+    unscaled();
+    RoutineState::bpm = 120;
+    stage.dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, true));
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY));
+    RoutineNote first, second;
+    first.x = 300;
+    second.x = 360;
+    first.duration = second.duration = 1;
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, first));
+    stage.dispatchEvent(AppEvent(AppEvent::NEXT_NOTE, second));
+    platform.advance(5000ms);
+    EXPECT_EQ(view->progress()->x(), first.x);
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, second));
+    platform.advance(1000ms);
+    EXPECT_EQ(view->progress()->x(), second.x);
+    stage.dispatchEvent(AppEvent(AppEvent::STOP));
+    stage.dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, false));
+}
+
 // The skip manner reads the cursor's place before the sounding note, the previous note's,
 // though the cursor already stands on the new one.
 TEST_F(ScoreViewTest, SkipWithTimedGlidesDecidesOnThePreviousNote) {

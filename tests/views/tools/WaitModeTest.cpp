@@ -1,13 +1,19 @@
 // "Wait for me" on the real player and the fake microphone, on the virtual clock: PLAY follows
 // the learner (PLAY_NOTE and NEXT_NOTE as the notes are played, the synthesizer silent), a
 // wrong note is not accepted, STOP and turning the mode off end the following, the W key turns
-// it over, and the end tells the time taken and sends COMPLETE. While off, PLAY plays.
+// it over, and the end tells the time taken and sends COMPLETE. A practised passage is followed
+// from its first note to its last (again with Loop), and notes are heard at the Practice
+// panel's reference pitch. While off, PLAY plays.
 #include "practice/WaitMode.h"
 
 #include "SyntheticTake.h"
 #include "ToolsFixture.h"
+#include "routine/MeasureMap.h"
 #include "routine/NoteSchedule.h"
+#include "routine/PracticeState.h"
 #include "ui/Label.h"
+#include "view/controls/ControlBar.h"
+#include "view/controls/ControlBarButton.h"
 #include "view/panels/PracticeButton.h"
 #include "view/panels/PracticePanel.h"
 #include "view/screen/MainScreen.h"
@@ -15,12 +21,16 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+#include <functional>
+
 namespace velmora::testing {
 namespace {
 
 class WaitModeTest : public ToolsFixture {
 protected:
     WaitModeTest() : ToolsFixture(true), wait(*player, &platform.microphone) {
+        PracticeState::reset();
         addMainScreen(); // the first routine: G3 D4 A4 E5 A4 D4 G3, four of each
         wait.attach(*stage);
         for (const QString& type : {AppEvent::PLAY_NOTE, AppEvent::NEXT_NOTE}) {
@@ -34,7 +44,10 @@ protected:
         }
         schedule = NoteSchedule::of(*player->sequence(), player->stringTracks(), player->notes());
     }
-    ~WaitModeTest() override { stage->removeEventListeners(this); }
+    ~WaitModeTest() override {
+        stage->removeEventListeners(this);
+        PracticeState::reset();
+    }
 
     // The routine's first `count` notes, each held 0.5 s after a 0.15 s break, from 0.3 s;
     // wrongAt: that note played a whole tone higher; lateAt: that note 1.5 s later than that.
@@ -52,6 +65,42 @@ protected:
         sound.seconds = 0.3 + 0.65 * double(count) + 4;
         return synthesiseTake(notes, sound);
     }
+
+    // The routine's notes at these indices, in this order, each held 0.5 s after a 0.15 s
+    // break from 0.3 s, tuned to A4 = reference and off by cents.
+    std::vector<float> takeOf(const std::vector<std::size_t>& indices, double reference = 440,
+                              double cents = 0) {
+        std::vector<PlayedNote> notes;
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            PlayedNote p;
+            p.start = 0.3 + 0.65 * double(i);
+            p.length = 0.5;
+            p.hz = keyHz(schedule.at(indices[i]).key, cents, reference);
+            notes.push_back(p);
+        }
+        TakeSound sound;
+        sound.seconds = 0.3 + 0.65 * double(indices.size()) + 4;
+        return synthesiseTake(notes, sound);
+    }
+
+    // Indices from..to (both included), `times` over.
+    static std::vector<std::size_t> run(std::size_t from, std::size_t to, int times = 1) {
+        std::vector<std::size_t> indices;
+        for (int t = 0; t < times; ++t)
+            for (std::size_t i = from; i <= to; ++i)
+                indices.push_back(i);
+        return indices;
+    }
+
+    // The names of the schedule's notes at these indices.
+    QStringList namesOf(const std::vector<std::size_t>& indices) const {
+        QStringList names;
+        for (std::size_t i : indices)
+            names.push_back(NoteSchedule::nameOf(player->notes()[schedule.at(i).note]));
+        return names;
+    }
+
+    ControlBar& bar() { return *screen->controlBar(); }
 
     void waitFor(std::chrono::milliseconds time) {
         for (auto t = 0ms; t < time; t += 50ms)
@@ -185,6 +234,183 @@ TEST_F(WaitModeTest, ThePracticePanelsSwitchAndTexts) {
     EXPECT_FALSE(panel->waitSwitch()->isSelected());
     panel->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The first routine's measures 1 to 7 hold four notes each: measure m is notes 4 (m - 1) to
+// 4 m - 1, the same pitch throughout (G3 D4 A4 E5 A4 D4 G3); measure 8 holds one G3.
+TEST_F(WaitModeTest, TheRoutinesMeasuresAsThePassageCasesTakeThem) {
+    const MeasureMap measures(RoutineState::scoreXML);
+    ASSERT_EQ(measures.measureCount(), 8);
+    ASSERT_EQ(schedule.size(), 29u);
+    for (std::size_t i = 0; i < schedule.size(); ++i)
+        EXPECT_EQ(schedule[i].note, int(i)) << "every note sounds";
+    const auto third = measures.notes(3, 4);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->first, 8);
+    EXPECT_EQ(third->count, 8);
+    const auto last = measures.notes(8, 8);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->first, 28);
+    EXPECT_EQ(last->count, 1);
+}
+
+// A passage: the cursor starts at its first note whatever the learner plays before it, moves
+// with the learner to its last note, and then ends (COMPLETE, the routine stays) or, with
+// Loop, starts again at its first note; the summary is the pass's.
+TEST_F(WaitModeTest, FollowsAPassage) {
+    struct Case {
+        const char* name;
+        int firstMeasure;
+        int lastMeasure; // 0: to the end
+        bool loop;
+        std::vector<std::size_t> playedIndices; // what the learner plays, in order
+        std::vector<std::size_t> cursor;        // the notes the cursor is sent to, in order
+        bool completes;
+        std::size_t waitsAt; // the index waited at in the end (when still following)
+        double passSeconds;  // the summary's time (0: none expected)
+    };
+    auto cat = [](std::vector<std::size_t> a, const std::vector<std::size_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // One pass of notes played n (from 0) has its last onset at 0.3 + 0.65 n s and is passed
+    // about 50 ms later.
+    const std::vector<Case> cases = {
+        {"measures 3 to 4", 3, 4, false, run(8, 15), run(8, 15), true, 0, 0.3 + 0.65 * 7 + 0.05},
+        {"played from the routine's start, heard from the passage's", 2, 2, false, run(0, 7),
+         run(4, 7), true, 0, 0.3 + 0.65 * 7 + 0.05},
+        {"from measure 6 to the end", 6, 0, false, run(20, 28), run(20, 28), true, 0,
+         0.3 + 0.65 * 8 + 0.05},
+        {"looped: again from the first note", 3, 4, true, run(8, 15, 2), cat(run(8, 15, 2), {8}),
+         false, 8, 0.65 * 8},
+        {"looped on one pitch: the first note again needs a new stroke", 2, 2, true, run(4, 7, 2),
+         cat(run(4, 7, 2), {4}), false, 4, 0.65 * 4},
+        {"the routine's last measures, looped", 7, 0, true, run(24, 28, 2),
+         cat(run(24, 28, 2), {24}), false, 24, 0.65 * 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PracticeState::setPassage(c.firstMeasure, c.lastMeasure);
+        if ((bar().loopButton()->state() == ToggleButton::DOWN) != c.loop)
+            key(Qt::Key_L, "l");
+        ASSERT_EQ(PracticeState::loop, c.loop);
+        platform.microphone.setRecording(takeOf(c.playedIndices), false);
+        send(AppEvent::WAIT_FOR_ME, true);
+        played.clear();
+        clearSent();
+        bar().playStopButton()->click(); // Play
+        EXPECT_TRUE(wait.isFollowing());
+        EXPECT_EQ(played, namesOf({c.cursor.front()})) << "at the passage's first note";
+        EXPECT_EQ(wait.waitingNote(), schedule[c.cursor.front()].note);
+        waitFor(std::chrono::milliseconds(
+            std::lround((0.3 + 0.65 * double(c.playedIndices.size()) + 1.5) * 1000)));
+        EXPECT_EQ(played, namesOf(c.cursor));
+        EXPECT_EQ(count(AppEvent::COMPLETE), c.completes ? 1 : 0);
+        EXPECT_EQ(count(AppEvent::LESSON), 0) << "the routine stays";
+        EXPECT_EQ(wait.isFollowing(), !c.completes);
+        if (c.completes)
+            EXPECT_EQ(bar().playStopButton()->state(), ToggleButton::UP);
+        else
+            EXPECT_EQ(wait.waitingNote(), schedule[c.waitsAt].note);
+        EXPECT_NEAR(wait.lastSeconds(), c.passSeconds, 0.1);
+        EXPECT_TRUE(wait.summaryText().startsWith("The routine took "))
+            << wait.summaryText().toStdString();
+        EXPECT_LE(wait.longest().size(), 3u);
+        for (const WaitMode::NoteTime& t : wait.longest())
+            EXPECT_TRUE(std::any_of(c.cursor.begin(), c.cursor.end(), [&](std::size_t i) {
+                return schedule[i].note == t.note;
+            })) << "a note outside the passage among the longest";
+        EXPECT_FALSE(engine().playing());
+        send(AppEvent::STOP);
+        send(AppEvent::WAIT_FOR_ME, false);
+        PracticeState::clearPassage();
+    }
+}
+
+// STOP, and each control that stops playback, ends the following of a looped passage; PLAY
+// then starts at the passage's first note again.
+TEST_F(WaitModeTest, StoppingEndsThePassagesFollowing) {
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+        bool reloads; // the routine is read again
+    };
+    const std::vector<Case> cases = {
+        {"STOP", [this] { send(AppEvent::STOP); }, false},
+        {"the control bar's Play/Stop", [this] { bar().playStopButton()->click(); }, false},
+        {"the space key", [this] { key(Qt::Key_Space, " "); }, false},
+        {"another routine", [this] { send(AppEvent::LESSON, false); }, true},
+        {"Wait for me turned off", [this] { key(Qt::Key_W, "w"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PracticeState::setPassage(3, 4);
+        PracticeState::loop = true;
+        platform.microphone.setRecording(takeOf(run(8, 15, 3)), false);
+        send(AppEvent::WAIT_FOR_ME, true);
+        bar().playStopButton()->click(); // Play
+        ASSERT_TRUE(wait.isFollowing());
+        waitFor(6500ms); // into the second pass
+        played.clear();
+        clearSent();
+        waitFor(1000ms);
+        EXPECT_FALSE(played.isEmpty()) << "following before the stop";
+        c.stop();
+        played.clear();
+        EXPECT_FALSE(wait.isFollowing());
+        EXPECT_FALSE(platform.microphone.isCapturing());
+        EXPECT_EQ(wait.waitingText(), "");
+        if (!c.reloads)
+            EXPECT_EQ(bar().playStopButton()->state(), ToggleButton::UP);
+        else
+            EXPECT_TRUE(waitForRoutine());
+        waitFor(3000ms);
+        EXPECT_TRUE(played.isEmpty());
+        EXPECT_EQ(count(AppEvent::COMPLETE), 0);
+        if (wait.isOn()) {
+            send(AppEvent::PLAY);
+            EXPECT_EQ(played, namesOf({8})) << "PLAY starts at the passage's first note";
+            EXPECT_EQ(wait.waitingNote(), schedule[8].note);
+        }
+        send(AppEvent::STOP);
+        send(AppEvent::WAIT_FOR_ME, false);
+        PracticeState::clearPassage();
+        PracticeState::loop = false;
+    }
+}
+
+// Notes are heard at the Practice panel's reference pitch: a take tuned to it moves the cursor
+// on, the same take against another reference a semitone or 40 cents away does not.
+TEST_F(WaitModeTest, HearsAtThePracticePanelsReferencePitch) {
+    struct Case {
+        double panelHz;   // the Practice panel's reference pitch
+        double takeHz;    // A4 of the take
+        double takeCents; // the take's intonation against its own A4
+        bool follows;
+    };
+    const std::vector<Case> cases = {
+        {440, 440, 0, true},   {415, 415, 0, true},    {440, 415, 0, false},
+        {430, 430, -30, true}, {440, 430, -30, false}, {415, 440, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "panel " << c.panelHz << " Hz, take " << c.takeHz
+                                          << " Hz " << c.takeCents << " cents");
+        QPointer<PracticePanel> panel = new PracticePanel({&synth, player.get(), nullptr, &wait});
+        stage->addChild(panel.data());
+        panel->setReferenceHz(c.panelHz);
+        panel->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform.microphone.setRecording(takeOf(run(0, 5), c.takeHz, c.takeCents), false);
+        send(AppEvent::WAIT_FOR_ME, true);
+        played.clear();
+        send(AppEvent::PLAY);
+        EXPECT_EQ(wait.referenceHz(), c.panelHz);
+        waitFor(4500ms);
+        EXPECT_EQ(played, c.follows ? namesOf(run(0, 6)) : namesOf({0}));
+        EXPECT_EQ(wait.waitingNote(), schedule[c.follows ? 6 : 0].note);
+        send(AppEvent::STOP);
+        send(AppEvent::WAIT_FOR_ME, false);
+    }
 }
 
 } // namespace
