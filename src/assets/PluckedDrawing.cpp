@@ -108,10 +108,10 @@ QPainterPath bodyOutline(const PluckedShape& s) {
                                     {0.48, 0.115 - h * 0.3},
                                     {0.62, 0.16 - h * 0.1},
                                     {0.82, 0.27},
-                                    {0.92, 0.37},
-                                    {0.9, 0.48},
-                                    {0.91, 0.6},
-                                    {0.98, 0.72},
+                                    {0.93, 0.38},
+                                    {0.92, 0.5},
+                                    {0.95, 0.61},
+                                    {0.99, 0.73},
                                     {0.97, 0.87},
                                     {0.74, 0.98},
                                     {0.3, 1},
@@ -119,9 +119,9 @@ QPainterPath bodyOutline(const PluckedShape& s) {
                                     {-0.64, 0.97},
                                     {-0.92, 0.86},
                                     {-1, 0.72},
-                                    {-0.93, 0.59},
-                                    {-0.9, 0.48},
-                                    {-0.95, 0.36},
+                                    {-0.96, 0.6},
+                                    {-0.94, 0.48},
+                                    {-0.96, 0.36},
                                     {-0.9, 0.23},
                                     {-0.8, 0.11 - h * 0.6},
                                     {-0.66, 0.03 - h},
@@ -401,8 +401,8 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
         for (int i = 0; i < 40; ++i) {
             const double x = -w + std::fmod(i * 37.7, 2 * w);
             const double y = t + std::fmod(i * 53.3, len);
-            p.setBrush(QColor(20, 6, 2, 70 + i % 3 * 25));
-            p.drawEllipse(QPointF(x, y), 3 + i % 4, 2 + i % 3);
+            p.setBrush(QColor(20, 6, 2, 45 + i % 3 * 20));
+            p.drawEllipse(QPointF(x, y), 2.2 + i % 4 * 0.8, 1.5 + i % 3 * 0.7);
         }
         p.restore();
     } else {

@@ -66,7 +66,7 @@ PluckedShape bassGuitar() {
     s.bridge = 177;
     s.bodyTop = 38;
     s.bodyBottom = 212;
-    s.bodyHalfWidth = 58;
+    s.bodyHalfWidth = 63;
     s.boardEnd = 84;
     s.frets = 20;
     s.neckAtNut = 10;
