@@ -21,6 +21,8 @@
 #include "assets/fretBoard/Switch.h"
 #include "assets/fretBoard/Wire.h"
 #include "engraving/BoardGeometryTunables.h"
+#include "engraving/FingerLabels.h"
+#include "engraving/TeacherFingering.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
@@ -38,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace velmora {
 
@@ -156,8 +159,19 @@ void FingerboardView::onAddedToStage() {
     s->listen<AppEvent>(this, AppEvent::LESSON, [this](const AppEvent&) { onLesson(); });
     s->listen<AppEvent>(this, AppEvent::ADD_TO_SCORE, [this](const AppEvent&) { onAddToScore(); });
     s->listen<AppEvent>(this, AppEvent::EASY_SCORE, [this](const AppEvent&) { onEasyScore(); });
-    s->listen<AppEvent>(this, AppEvent::STOP, [this](const AppEvent&) { showSwitch(); });
-    s->listen<AppEvent>(this, AppEvent::COMPLETE, [this](const AppEvent&) { showSwitch(); });
+    s->listen<AppEvent>(this, AppEvent::STOP, [this](const AppEvent&) {
+        releaseHeld();
+        showSwitch();
+    });
+    s->listen<AppEvent>(this, AppEvent::COMPLETE, [this](const AppEvent&) {
+        releaseHeld();
+        showSwitch();
+    });
+    s->listen<AppEvent>(this, AppEvent::WAIT_FOR_ME, [this](const AppEvent& e) {
+        _waitForMe = e.data().toBool();
+        if (!_waitForMe)
+            releaseHeld();
+    });
     s->listen<AppEvent>(this, AppEvent::PLAY, [this](const AppEvent&) { hideSwitch(); });
 }
 
@@ -197,9 +211,31 @@ FretNo* FingerboardView::fretNumber(int n) const {
 }
 
 std::pair<int, int> FingerboardView::placeOf(const RoutineNote& note) const {
-    if (RoutineState::easy)
-        return {note.easyFret, note.easyString};
-    return {note.fret, note.string};
+    const std::pair<int, int> given = RoutineState::easy ? std::pair{note.easyFret, note.easyString}
+                                                         : std::pair{note.fret, note.string};
+    if (_taught.empty())
+        return given;
+    const auto found = _taught.find({note.x, given.second, given.first});
+    return found == _taught.end() ? given : found->second;
+}
+
+void FingerboardView::teachPlaces() {
+    _taught.clear();
+    if (!AppSettings::teacherFingering ||
+        !score::FingerLabels::teaches(AppSettings::softwareVariant))
+        return;
+    const bool easy = RoutineState::easy;
+    const std::map<int, score::TeacherFingering::Placed> placed =
+        score::TeacherFingering::placeEntries(
+            _entries, easy, score::TeacherFingering::stringsOf(RoutineState::fretNotes));
+    for (const auto& [index, p] : placed) {
+        if (p.finger < 0)
+            continue; // the table's
+        const pugi::xml_node xml = _entries[index].xml;
+        _taught[{xml.attribute("x").as_int(0),
+                 xml.attribute(easy ? "easyString" : "string").as_int(-1),
+                 xml.attribute(easy ? "easyFret" : "fret").as_int(-1)}] = {p.fret, p.string};
+    }
 }
 
 // --- LESSON ---
@@ -227,7 +263,10 @@ void FingerboardView::resetBoard() {
     }
     _markers.clear();
     _playing.clear();
+    _heldSounding.clear();
+    _heldUpcoming.clear();
     _strings.clear();
+    _taught.clear();
     _stringsLayer = _board->addChild(new DisplayObject);
     _stringsLayer->setName(QStringLiteral("stringsLayer"));
     _markersLayer = _board->addChild(new DisplayObject);
@@ -331,13 +370,17 @@ void FingerboardView::showRoutineNotes(bool hideFirst) {
     }
     const bool temporary = AppSettings::noteStatus == QLatin1String("temporary");
     std::vector<bool> used(size_t(cfg::kLastWire) + 1, false);
+    teachPlaces();
     for (const ScoreEntry& entry : std::as_const(_entries)) {
         const pugi::xml_node xml = entry.xml;
         if (std::string_view(xml.name()) != "note" || xml.child("rest"))
             continue;
         const bool easy = RoutineState::easy;
-        const int f = xml.attribute(easy ? "easyFret" : "fret").as_int(-1);
-        const int s = xml.attribute(easy ? "easyString" : "string").as_int(-1);
+        int f = xml.attribute(easy ? "easyFret" : "fret").as_int(-1);
+        int s = xml.attribute(easy ? "easyString" : "string").as_int(-1);
+        if (const auto found = _taught.find({xml.attribute("x").as_int(0), s, f});
+            found != _taught.end())
+            std::tie(f, s) = found->second;
         Note* note = f == -1 ? nullptr : marker(s, f);
         if (!note)
             continue;
@@ -364,6 +407,8 @@ void FingerboardView::onNextNote(const RoutineNote& n) {
     const double r = RoutineState::tempoRatio();
     const bool off = AppSettings::noteStatus == QLatin1String("off");
     const QColor upcoming = off ? cfg::kPlayed : cfg::kUpcoming;
+    if (_waitForMe && Platform::clock().now() != _upcomingSentAt)
+        releaseHeld(false, true);
     MarkerPlay& play = _playing[note];
     play.upcomingX = n.x;
     Tweens& tweens = Platform::tweens();
@@ -377,13 +422,22 @@ void FingerboardView::onNextNote(const RoutineNote& n) {
         tweens.killTweensOf(note->bck());
         showUpcoming(note, upcoming);
     }
-    tweens.delayedCall(note->text(), toMs(1 / r), [this, note, fret = f] {
-        MarkerPlay& p = _playing[note];
-        p.upcomingX.reset();
-        note->bck()->setRing(std::nullopt);
-        if (!p.sounding)
-            showPlayed(note, fret);
-    });
+    if (_waitForMe) {
+        // Marked until it sounds.
+        _upcomingSentAt = Platform::clock().now();
+        _heldUpcoming.append({note, f});
+        return;
+    }
+    tweens.delayedCall(note->text(), toMs(1 / r),
+                       [this, note, fret = f] { endUpcoming(note, fret); });
+}
+
+void FingerboardView::endUpcoming(Note* note, int fret) {
+    MarkerPlay& p = _playing[note];
+    p.upcomingX.reset();
+    note->bck()->setRing(std::nullopt);
+    if (!p.sounding)
+        showPlayed(note, fret);
 }
 
 void FingerboardView::onPlayNote(const RoutineNote& n) {
@@ -394,6 +448,8 @@ void FingerboardView::onPlayNote(const RoutineNote& n) {
     // The note's real length at the tempo in force.
     const double d = RoutineState::bpm > 0 ? n.duration * 60 / RoutineState::bpm : n.duration;
     vibrateString(s, d);
+    if (_waitForMe && Platform::clock().now() != _soundingSentAt)
+        releaseHeld(true, false); // the learner has moved on from the notes held
     MarkerPlay& play = _playing[note];
     Tweens& tweens = Platform::tweens();
     if (play.upcomingX == n.x) {
@@ -414,17 +470,40 @@ void FingerboardView::onPlayNote(const RoutineNote& n) {
             : std::nullopt);
     note->bck()->setGlow(Glow{cfg::kWhite, cfg::kSoundingGlowBlur, cfg::kSoundingGlowBlur,
                               cfg::kSoundingGlowStrength, 1});
-    tweens.delayedCall(note->bck(), toMs(d), [this, note, fret = f] {
-        MarkerPlay& p = _playing[note];
-        p.sounding = false;
-        note->bck()->setGlow(std::nullopt);
-        note->bck()->setRing(std::nullopt);
-        if (p.upcomingX)
-            showUpcoming(note, AppSettings::noteStatus == QLatin1String("off") ? cfg::kPlayed
-                                                                               : cfg::kUpcoming);
-        else
-            showPlayed(note, fret);
-    });
+    if (_waitForMe) {
+        // Lit until the learner has played it.
+        _soundingSentAt = Platform::clock().now();
+        _heldSounding.append({note, f});
+        return;
+    }
+    tweens.delayedCall(note->bck(), toMs(d), [this, note, fret = f] { endSounding(note, fret); });
+}
+
+void FingerboardView::endSounding(Note* note, int fret) {
+    MarkerPlay& p = _playing[note];
+    p.sounding = false;
+    note->bck()->setGlow(std::nullopt);
+    note->bck()->setRing(std::nullopt);
+    if (p.upcomingX)
+        showUpcoming(note, AppSettings::noteStatus == QLatin1String("off") ? cfg::kPlayed
+                                                                           : cfg::kUpcoming);
+    else
+        showPlayed(note, fret);
+}
+
+void FingerboardView::releaseHeld(bool sounding, bool upcoming) {
+    if (sounding) {
+        const QList<Held> held = std::exchange(_heldSounding, {});
+        for (const Held& h : held)
+            if (_playing.value(h.note).sounding)
+                endSounding(h.note, h.fret);
+    }
+    if (upcoming) {
+        const QList<Held> held = std::exchange(_heldUpcoming, {});
+        for (const Held& h : held)
+            if (_playing.value(h.note).upcomingX)
+                endUpcoming(h.note, h.fret);
+    }
 }
 
 void FingerboardView::showUpcoming(Note* note, const QColor& colour) {

@@ -10,7 +10,9 @@
 #include <QPointF>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace velmora {
@@ -24,8 +26,10 @@ class Switch;
 
 // The instrument's neck with its strings and a note marker for every place (string, fret)
 // the loaded routine plays. It lights the coming and the sounding note during playback and
-// turns into four orientations with its switch. Lives for the whole run; the main screen sets
-// its scale and vertical place.
+// turns into four orientations with its switch. While "Wait for me" is on (WAIT_FOR_ME) the
+// sounding note stays lit until the next note is sent and the upcoming one stays marked until
+// it sounds, however long the learner takes. Lives for the whole run; the main screen sets its
+// scale and vertical place.
 class FingerboardView : public DisplayObject {
     Q_OBJECT
 
@@ -78,6 +82,10 @@ private:
     void showSwitch();
     void showUpcoming(Note* note, const QColor& colour);
     void showPlayed(Note* note, int fret);
+    void endSounding(Note* note, int fret);
+    void endUpcoming(Note* note, int fret);
+    // The notes held in wait mode end (all of them, or the sounding or upcoming ones).
+    void releaseHeld(bool sounding = true, bool upcoming = true);
 
     void resetBoard();
     void drawStrings();
@@ -91,8 +99,10 @@ private:
     bool paired() const;
     bool banjoShortString() const;
     int row(int string) const;
-    // Fret and string of a note in the fingering shown now.
+    // Fret and string of a note in the fingering shown now (the teacher's, when chosen).
     std::pair<int, int> placeOf(const RoutineNote& note) const;
+    // The teacher's places of the notes for the fingering shown now, when the setting asks.
+    void teachPlaces();
     static QString markerName(int string, int fret);
 
     RoutineValue _routineValue;
@@ -110,8 +120,21 @@ private:
         std::optional<int> upcomingX;
     };
     QHash<Note*, MarkerPlay> _playing;
+    // "Wait for me": the markers held sounding or upcoming (with their frets) and the time
+    // they were sent at (the notes of a double stop come at one time).
+    struct Held {
+        Note* note = nullptr;
+        int fret = 0;
+    };
+    bool _waitForMe = false;
+    QList<Held> _heldSounding;
+    QList<Held> _heldUpcoming;
+    std::int64_t _soundingSentAt = -1;
+    std::int64_t _upcomingSentAt = -1;
     QHash<int, BoardString*> _strings;
     QList<ScoreEntry> _entries;
+    // The teacher's place (fret, string) of each note by its x and given fret and string.
+    std::map<std::tuple<int, int, int>, std::pair<int, int>> _taught;
     FingerboardGeometry _geometry{{}, false}; // the board picture's, once it exists
     int _shownFrets = 0;
     int _markerFrets = 0;

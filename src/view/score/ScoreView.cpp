@@ -111,6 +111,8 @@ void ScoreView::onAddedToStage() {
     });
     s->listen<AppEvent>(this, AppEvent::PLAY, [this](const AppEvent&) { onPlay(); });
     s->listen<AppEvent>(this, AppEvent::PRACTICE, [this](const AppEvent&) { onPractice(); });
+    s->listen<AppEvent>(this, AppEvent::WAIT_FOR_ME,
+                        [this](const AppEvent& e) { _waitForMe = e.data().toBool(); });
     if (s->scene())
         s->scene()->installEventFilter(this);
 }
@@ -169,6 +171,8 @@ score::EngraveOptions ScoreView::engraveOptions(bool easy) const {
     options.stringOffset = RoutineState::stringOffset;
     options.softwareFingers = AppSettings::softwareFingers;
     options.teacherFingering = AppSettings::teacherFingering;
+    if (options.teacherFingering)
+        options.teacherStrings = score::TeacherFingering::stringsOf(RoutineState::fretNotes);
     options.variant = AppSettings::softwareVariant;
     return options;
 }
@@ -335,11 +339,13 @@ void ScoreView::relabel() {
     const score::EngraveOptions options = engraveOptions(RoutineState::easy);
     score::FingerLabels labels(options.variant, options.softwareFingers);
     if (options.teacherFingering)
-        labels.teach(score::TeacherFingering::placeEntries(_scoreXML, options.easy));
+        labels.teach(
+            score::TeacherFingering::placeEntries(_scoreXML, options.easy, options.teacherStrings));
     auto fingering = [&](int index, int& fret, int& string) {
         const pugi::xml_node note = _scoreXML[index].xml;
         fret = note.attribute(options.easy ? "easyFret" : "fret").as_int(-1);
         string = note.attribute(options.easy ? "easyString" : "string").as_int(-1);
+        labels.placeOf(index, fret, string);
     };
     for (auto& [index, label] : _items.labels) {
         if (index < 0 || index >= int(_scoreXML.size()))
@@ -396,7 +402,8 @@ void ScoreView::relabel() {
 // --- playback following ---
 
 void ScoreView::onNextNote(const RoutineNote& note) {
-    if (RoutineState::bpm <= 0)
+    // The learner leads: no note is due at any time.
+    if (RoutineState::bpm <= 0 || _waitForMe)
         return;
     const std::int64_t now = Platform::clock().now();
     // The other notes of a chord come at the same moment: the first one moves the cursor.

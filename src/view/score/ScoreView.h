@@ -28,7 +28,9 @@ class ZoomOut;
 // The score view: the loaded routine engraved as a notation staff over a tablature staff in
 // one long line, fitted to the view's height and zoom. It follows playback with a cursor and
 // sideways scrolling, and lets the user drag, scroll with arrows and zoom (ScoreScroller), and
-// switch between the file's own and the easy fingering.
+// switch between the file's own and the easy fingering. While "Wait for me" is on
+// (WAIT_FOR_ME) the cursor moves only when a note is sent as played: the next note's
+// announcement times no glide.
 class ScoreView : public DisplayObject {
     Q_OBJECT
 
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<ScoreScroller> _scroller;
     std::unique_ptr<PassageGestures> _gestures;
     bool _playing = false;
+    bool _waitForMe = false;
     double _cursorX = 0; // the x of the note heard last
     QGraphicsItem* _pressed = nullptr;
 };

@@ -114,6 +114,51 @@ TEST_F(FingerboardNotes, DoubleTempoHalvesTheTimes) {
     EXPECT_EQ(m->bck()->tint(), kBlue);
 }
 
+// "Wait for me": the learner takes as long as they need, so the note to play stays lit and the
+// next stays red until the learner moves on; STOP ends both.
+TEST_F(FingerboardNotes, WaitingForTheLearnerHoldsTheNoteToPlayAndTheNext) {
+    FingerboardView& fb = build();
+    send(AppEvent::WAIT_FOR_ME, true);
+    Note* open = fb.marker(1, 0);
+    Note* third = fb.marker(1, 3);
+    Note* second = fb.marker(2, 2);
+    send(AppEvent::PLAY_NOTE, noteFor({0, 1}));
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    advance(10000); // far beyond the notes' times at the tempo
+    EXPECT_EQ(open->bck()->tint(), QColor(Qt::white));
+    EXPECT_TRUE(open->bck()->glow());
+    EXPECT_EQ(third->bck()->tint(), kRed);
+    // The learner plays it: the next one sounds, the one before is played.
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}));
+    send(AppEvent::NEXT_NOTE, noteFor({2, 2}));
+    advance(10000);
+    EXPECT_EQ(open->bck()->tint(), kBlue);
+    EXPECT_FALSE(open->bck()->glow());
+    EXPECT_EQ(third->bck()->tint(), QColor(Qt::white));
+    EXPECT_TRUE(third->bck()->glow());
+    EXPECT_EQ(second->bck()->tint(), kRed);
+    // A double stop waited for: both notes sound together.
+    send(AppEvent::PLAY_NOTE, noteFor({2, 2}));
+    send(AppEvent::PLAY_NOTE, noteFor({0, 1}));
+    advance(10000);
+    EXPECT_EQ(third->bck()->tint(), kBlue);
+    for (Note* m : {second, open}) {
+        EXPECT_EQ(m->bck()->tint(), QColor(Qt::white));
+        EXPECT_TRUE(m->bck()->glow());
+    }
+    send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+    send(AppEvent::STOP);
+    for (Note* m : {open, third, second}) {
+        EXPECT_EQ(m->bck()->tint(), kBlue);
+        EXPECT_FALSE(m->bck()->glow());
+    }
+    // Off again: the times at the tempo hold as before.
+    send(AppEvent::WAIT_FOR_ME, false);
+    send(AppEvent::PLAY_NOTE, noteFor({3, 1}, 1));
+    advance(1000);
+    EXPECT_EQ(third->bck()->tint(), kBlue);
+}
+
 TEST_F(FingerboardNotes, OffNeverShowsRed) {
     FingerboardView& fb = build(QStringLiteral("off"));
     Note* m = fb.marker(1, 3);
@@ -316,6 +361,35 @@ TEST_F(FingerboardAt84, ConsecutiveOpenStringDoubleStopsStaySounding) {
         for (Note* m : {upper, lower})
             EXPECT_EQ(m->bck()->tint(), kBlue);
         advance(2000);
+    }
+}
+
+TEST_F(FingerboardNotes, TheTeachersFingeringShowsTheStringsItChooses) {
+    // B4 E5 C#5 E5 where the table puts them: E5 on the open E string. A teacher plays it with
+    // the fourth finger on the A string (fret 7); the cello and the fretted programs keep the
+    // table's places, as the violin does with the table's fingering.
+    struct Case {
+        const char* variant;
+        bool teacher;
+        bool taught;
+    };
+    for (const Case& c :
+         {Case{"violin", true, true}, Case{"viola", true, true}, Case{"violin", false, false},
+          Case{"cello", true, false}, Case{"mandolin", true, false}}) {
+        SCOPED_TRACE(std::string(c.variant) + (c.teacher ? " teacher" : " table"));
+        AppSettings::reset();
+        AppSettings::softwareVariant = QLatin1String(c.variant);
+        AppSettings::teacherFingering = c.teacher;
+        loadRoutine({{2, 2}, {0, 1}, {4, 2}, {0, 1}});
+        FingerboardView& fb = addFingerboard();
+        send(AppEvent::LESSON);
+        send(AppEvent::ADD_TO_SCORE);
+        EXPECT_EQ(fb.marker(2, 7)->isVisible(), c.taught);
+        EXPECT_DOUBLE_EQ(fb.stringShape(1)->opacity(), c.taught ? 0.5 : 1);
+        // Playback lights the place shown.
+        send(AppEvent::NEXT_NOTE, noteFor({0, 1}));
+        EXPECT_EQ(fb.marker(2, 7)->bck()->tint() == kRed, c.taught);
+        EXPECT_EQ(fb.marker(1, 0)->bck()->tint() == kRed, !c.taught);
     }
 }
 

@@ -320,6 +320,30 @@ TEST_F(ScoreViewTest, TheCursorArrivesAsEachNoteSounds) {
     }
 }
 
+// "Wait for me": the next note is announced at once, but it is due only when the learner has
+// played the one before; the cursor stays on the note waited for, however long that takes.
+TEST_F(ScoreViewTest, WaitingForTheLearnerTheCursorStaysOnTheNoteToPlay) {
+    const EntryList list(routineXml(40, 60).c_str());
+    show(list);
+    unscaled();
+    RoutineState::bpm = 120;
+    stage.dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, true));
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY));
+    RoutineNote first, second;
+    first.x = 300;
+    second.x = 360;
+    first.duration = second.duration = 1;
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, first));
+    stage.dispatchEvent(AppEvent(AppEvent::NEXT_NOTE, second));
+    platform.advance(5000ms);
+    EXPECT_EQ(view->progress()->x(), first.x);
+    stage.dispatchEvent(AppEvent(AppEvent::PLAY_NOTE, second));
+    platform.advance(1000ms);
+    EXPECT_EQ(view->progress()->x(), second.x);
+    stage.dispatchEvent(AppEvent(AppEvent::STOP));
+    stage.dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, false));
+}
+
 // The skip manner reads the cursor's place before the sounding note, the previous note's,
 // though the cursor already stands on the new one.
 TEST_F(ScoreViewTest, SkipWithTimedGlidesDecidesOnThePreviousNote) {
@@ -570,6 +594,39 @@ TEST_F(ScoreViewTest, TheEasySwitchMovesADoubleStopsMarksApartAsTheEngravingDoes
     EXPECT_EQ(marks(), (std::map<int, QPointF>{{1, QPointF(6, -5)}, {2, QPointF(6, -5)}}));
     view->onEasyClick();
     EXPECT_EQ(marks(), separated);
+}
+
+TEST_F(ScoreViewTest, TheTeachersFingeringPutsTheLabelsOnTheStringsItChooses) {
+    // B4 E5 C#5 E5, in both fingerings where the table puts them: E5 on the open E string.
+    auto note = [](int x, int fret, int string, const char* step, const char* alter, int octave) {
+        const std::string place = "fret='" + std::to_string(fret) + "' string='" +
+                                  std::to_string(string) + "' easyFret='" + std::to_string(fret) +
+                                  "' easyString='" + std::to_string(string) + "'";
+        return "<note x='" + std::to_string(x) + "' " + place + "><pitch><step>" + step +
+               "</step>" + alter + "<octave>" + std::to_string(octave) +
+               "</octave></pitch><type>quarter</type></note>";
+    };
+    const EntryList list(("<e><clef startX='0' sign='G' line='2' octaveChange='' fifths='2'/>" +
+                          note(100, 2, 2, "B", "", 4) + note(160, 0, 1, "E", "", 5) +
+                          note(220, 4, 2, "C", "<alter>1</alter>", 5) +
+                          note(280, 0, 1, "E", "", 5) + "</e>")
+                             .c_str());
+    // The violin's strings, E5 first, to fret 7.
+    for (const char* open : {"E5", "A4", "D4", "G3"})
+        RoutineState::fretNotes.push_back(
+            std::vector<FretNote>(8, FretNote{QLatin1String(open), QLatin1String(open)}));
+    show(list);
+    EXPECT_EQ(labelTexts(), (QStringList{"1", "0", "2", "0"}));
+    EXPECT_EQ(labelYs(), (QList<double>{8, 0, 8, 0}));
+    // A teacher keeps the bow on the A string with the fourth finger, and so does the
+    // relabelling of the easy switch.
+    AppSettings::teacherFingering = true;
+    show(list, true);
+    EXPECT_EQ(labelTexts(), (QStringList{"1", "4", "2", "4"}));
+    EXPECT_EQ(labelYs(), (QList<double>{8, 8, 8, 8}));
+    view->onEasyClick();
+    EXPECT_EQ(labelTexts(), (QStringList{"1", "4", "2", "4"}));
+    EXPECT_EQ(labelYs(), (QList<double>{8, 8, 8, 8}));
 }
 
 TEST_F(ScoreViewTest, EasyToggleVisibilityAroundPlayback) {
