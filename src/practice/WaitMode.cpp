@@ -21,7 +21,8 @@ constexpr int kMicrophoneRate = 44100; // every microphone delivers this
 } // namespace
 
 WaitMode::WaitMode(const PlayerController& player, Microphone* microphone)
-    : _player(player), _microphone(microphone) {}
+    : _player(player), _microphone(microphone),
+      _heard(std::size_t(kMicrophoneRate * wait::kCarriedSound.count() / 1000)) {}
 
 WaitMode::~WaitMode() {
     stopFollowing();
@@ -69,10 +70,16 @@ void WaitMode::onPlay() {
     _follower = std::make_unique<listening::NoteFollower>(expected, kMicrophoneRate, _referenceHz);
     _stepSeconds.assign(_follower->steps().size(), 0.0);
     choosePassage();
-    if (_firstStep > 0)
-        _follower->jumpTo(_firstStep);
-    _passFrom = 0;
-    _movedAt = 0;
+    // The sound heard last first, as if it went on: a note ringing on from the routine before is
+    // no new sound.
+    std::vector<float> carried;
+    carried.reserve(_heardCount);
+    for (std::size_t i = 0; i < _heardCount; ++i)
+        carried.push_back(_heard[(_heardAt + i) % _heard.size()]);
+    _follower->write(carried);
+    startAt(_firstStep);
+    _passFrom = _follower->samplesWritten();
+    _movedAt = _passFrom;
     _tap = _microphone->start([this](std::span<const float> block) { onBlock(block); });
     announce();
 }
@@ -109,9 +116,24 @@ void WaitMode::choosePassage() {
     _passage = true;
 }
 
+void WaitMode::startAt(int step) {
+    // As if a note of the step's own pitch had just been passed: the step waits for a new
+    // sound, so a note still ringing from before PLAY (the routine before, whose end moved on to
+    // this one) is not taken for it.
+    _follower->jumpTo(step + 1);
+    _follower->jumpTo(step);
+}
+
 void WaitMode::onBlock(std::span<const float> block) {
     if (!_follower)
         return;
+    for (const float x : block) {
+        _heard[(_heardAt + _heardCount) % _heard.size()] = x;
+        if (_heardCount < _heard.size())
+            ++_heardCount;
+        else
+            _heardAt = (_heardAt + 1) % _heard.size();
+    }
     bool moved = false;
     bool ended = false;
     for (const listening::NoteFollower::Move& m : _follower->write(block)) {
@@ -164,9 +186,10 @@ void WaitMode::announce() {
 void WaitMode::endPass() {
     _lastSeconds = double(_movedAt - _passFrom) / kMicrophoneRate;
     std::vector<NoteTime> times;
-    for (int i = _firstStep; i <= _lastStep; ++i)
-        times.push_back(
-            {_follower->steps()[std::size_t(i)].front().note, _stepSeconds[std::size_t(i)]});
+    for (int i = _firstStep; i <= _lastStep; ++i) {
+        const int note = _follower->steps()[std::size_t(i)].front().note;
+        times.push_back({note, nameOf(note), _stepSeconds[std::size_t(i)]});
+    }
     std::stable_sort(times.begin(), times.end(),
                      [](const NoteTime& a, const NoteTime& b) { return a.seconds > b.seconds; });
     times.resize(std::min(times.size(), std::size_t(wait::kLongestShown)));
@@ -226,7 +249,7 @@ QString WaitMode::summaryText() const {
         return {};
     QStringList longest;
     for (const NoteTime& t : _longest)
-        longest.push_back(QStringLiteral("%1 %2 s").arg(nameOf(t.note)).arg(t.seconds, 0, 'f', 1));
+        longest.push_back(QStringLiteral("%1 %2 s").arg(t.name).arg(t.seconds, 0, 'f', 1));
     return QStringLiteral("The routine took %1 s. Longest: %2")
         .arg(_lastSeconds, 0, 'f', 1)
         .arg(longest.join(QStringLiteral(", ")));
