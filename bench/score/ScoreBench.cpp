@@ -1,6 +1,7 @@
 // Engraving a 1000-note routine (layout alone, and the whole ADD_TO_SCORE with its scene
 // items and fitting), and the cost of one PLAY_NOTE on the score.
 #include "engraving/ScoreEngraver.h"
+#include "engraving/TeacherFingering.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
@@ -98,6 +100,52 @@ void BM_EngraveLayout1000Notes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngraveLayout1000Notes)->Unit(benchmark::kMillisecond);
+
+// The teacher's fingering of N notes on the violin, strings chosen: a melody walking up and
+// down the whole fingerboard (G3 to E7) as the table places it, a double stop every 16 notes
+// and a rest every 50.
+void BM_TeacherFingering(benchmark::State& state) {
+    const score::TeacherFingering::Strings violin{{76, 69, 62, 55}, 25};
+    std::vector<score::TeacherFingering::Stop> stops;
+    const int n = int(state.range(0));
+    auto tabled = [&](int pitch, int chord) {
+        score::TeacherFingering::Stop s;
+        for (int k = 0; k < 4; ++k) {
+            const int fret = pitch - violin.open[std::size_t(k)];
+            if (fret >= 0 && fret < violin.frets && (s.fret < 0 || fret < s.fret)) {
+                s.string = k + 1;
+                s.fret = fret;
+            }
+        }
+        s.chord = chord;
+        return s;
+    };
+    constexpr std::array<int, 7> kMajor = {0, 2, 4, 5, 7, 9, 11};
+    int chord = 0;
+    for (int i = 0; int(stops.size()) < n; ++i) {
+        const int degree = i % 54 < 27 ? i % 54 : 54 - i % 54; // up and down the scale
+        const int pitch = 55 + 12 * (degree / 7) + kMajor[std::size_t(degree % 7)];
+        if (i % 50 == 49) {
+            stops.push_back({});
+        } else if (i % 16 == 15 && pitch + 9 <= 100) {
+            ++chord;
+            stops.push_back(tabled(pitch, chord));
+            score::TeacherFingering::Stop high = tabled(pitch + 9, chord);
+            if (high.string == stops.back().string)
+                high = {stops.back().string - 1,
+                        pitch + 9 - violin.open[std::size_t(stops.back().string - 2)], chord};
+            stops.push_back(high);
+        } else {
+            stops.push_back(tabled(std::min(pitch, 100), 0));
+        }
+    }
+    for (auto _ : state) {
+        auto placed = score::TeacherFingering::place(stops, violin);
+        benchmark::DoNotOptimize(placed);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TeacherFingering)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // LESSON then ADD_TO_SCORE on a view on the stage: layout, scene items, fitting.
 void BM_AddToScore1000Notes(benchmark::State& state) {

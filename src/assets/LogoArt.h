@@ -12,6 +12,8 @@ class LogoArt : public DisplayObject {
     Q_OBJECT
 
 public:
+    // The bowed emblems are drawn by ViolinDrawing; the fretted ones (Guitar, RoundBody, Lute)
+    // by PluckedDrawing, each as its instrument's own shape.
     enum class Emblem { Violin, Cello, Guitar, RoundBody, Lute };
 
     static constexpr double kHeight = 104;

@@ -108,10 +108,10 @@ QPainterPath bodyOutline(const PluckedShape& s) {
                                     {0.48, 0.115 - h * 0.3},
                                     {0.62, 0.16 - h * 0.1},
                                     {0.82, 0.27},
-                                    {0.92, 0.37},
-                                    {0.9, 0.48},
-                                    {0.91, 0.6},
-                                    {0.98, 0.72},
+                                    {0.93, 0.38},
+                                    {0.92, 0.5},
+                                    {0.95, 0.61},
+                                    {0.99, 0.73},
                                     {0.97, 0.87},
                                     {0.74, 0.98},
                                     {0.3, 1},
@@ -119,9 +119,9 @@ QPainterPath bodyOutline(const PluckedShape& s) {
                                     {-0.64, 0.97},
                                     {-0.92, 0.86},
                                     {-1, 0.72},
-                                    {-0.93, 0.59},
-                                    {-0.9, 0.48},
-                                    {-0.95, 0.36},
+                                    {-0.96, 0.6},
+                                    {-0.94, 0.48},
+                                    {-0.96, 0.36},
                                     {-0.9, 0.23},
                                     {-0.8, 0.11 - h * 0.6},
                                     {-0.66, 0.03 - h},
@@ -401,8 +401,8 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
         for (int i = 0; i < 40; ++i) {
             const double x = -w + std::fmod(i * 37.7, 2 * w);
             const double y = t + std::fmod(i * 53.3, len);
-            p.setBrush(QColor(20, 6, 2, 70 + i % 3 * 25));
-            p.drawEllipse(QPointF(x, y), 3 + i % 4, 2 + i % 3);
+            p.setBrush(QColor(20, 6, 2, 45 + i % 3 * 20));
+            p.drawEllipse(QPointF(x, y), 2.2 + i % 4 * 0.8, 1.5 + i % 3 * 0.7);
         }
         p.restore();
     } else {
@@ -900,9 +900,12 @@ struct StringLine {
 
 std::vector<StringLine> strings(const PluckedShape& s) {
     std::vector<StringLine> out;
-    const double nutHalf = s.neckAtNut - (s.paired ? 2.2 : 2.0);
+    const double nutHalf = s.neckAtNut - (s.paired ? 2.2 : s.shortFifth ? 2.8 : 2.0);
     const auto nutCentres = courseXs(s.courses, nutHalf);
-    const auto bridgeCentres = courseXs(s.courses, s.stringSpread);
+    // The short fifth string takes the place left of the others at the bridge.
+    auto bridgeCentres = courseXs(s.courses + (s.shortFifth ? 1 : 0), s.stringSpread);
+    if (s.shortFifth)
+        bridgeCentres.erase(bridgeCentres.begin());
     const QColor bronze(0xCDAA6E);
     const QColor steel(0xE6E8EA);
     const QColor nickel(0xC2C5C8);
@@ -962,8 +965,10 @@ QPointF stringEnd(const PluckedShape& s, const StringLine& line) {
 }
 
 void paintStringsOverBody(QPainter& p, const PluckedShape& s) {
+    // Strings over a pale drum head need a deeper shadow to stand out.
+    const QColor shadow(0, 0, 0, s.body == PluckedShape::Body::Drum ? 120 : 60);
     for (const StringLine& line : strings(s)) {
-        p.setPen(QPen(QColor(0, 0, 0, 60), line.gauge + 0.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(shadow, line.gauge + 0.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(line.nutX + 0.8, s.nut + 1.5), QPointF(line.bridgeX + 1.2, s.bridge));
         p.setPen(QPen(line.colour, line.gauge, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(line.nutX, s.nut), QPointF(line.bridgeX, s.bridge));
@@ -973,7 +978,9 @@ void paintStringsOverBody(QPainter& p, const PluckedShape& s) {
         // From its pip at the fifth fret to the bridge, left of the others.
         const double y5 = fretY(s, 5) + 2;
         const double x5 = -neckHalfAt(s, y5) + 1.6;
-        const double bx = -s.stringSpread - 2 * s.stringSpread / (s.courses - 1);
+        const double bx = -s.stringSpread;
+        p.setPen(QPen(shadow, 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(x5 + 0.8, y5 + 1.5), QPointF(bx + 1.2, s.bridge));
         p.setPen(QPen(QColor(0xE6E8EA), 0.85, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(x5, y5), QPointF(bx, s.bridge));
         p.drawLine(QPointF(bx, s.bridge), QPointF(bx * 0.62, s.bodyBottom - 30));
@@ -987,7 +994,7 @@ void paintStringsOverBody(QPainter& p, const PluckedShape& s) {
 
 void paintBridgeUnderStrings(QPainter& p, const PluckedShape& s) {
     const double b = s.bridge;
-    const double half = s.stringSpread + (s.shortFifth ? 2 * s.stringSpread / 3 : 0);
+    const double half = s.stringSpread;
     switch (s.bridgeKind) {
     case PluckedShape::Bridge::Pinned: {
         const double wide = half * 2.6;
@@ -1296,78 +1303,71 @@ std::vector<QPointF> paintHead(QPainter& p, const PluckedShape& s, int count) {
         return posts;
     }
     if (s.head == PluckedShape::Head::BentBack) {
-        // Bent back, the pegbox is seen end-on and a little from the side: short, narrowing,
-        // leaning away to the bass side, its right cheek showing and darker towards its end.
-        const double top = s.headTop;
+        // Bent back and seen a little from the side, the pegbox turns away at the nut:
+        // drawn in its own frame from the nut along its length, narrowing, darker towards its
+        // end, with its open slot and the pegs through its cheeks.
         const double n = s.neckAtNut;
-        const double lean = -7;
-        const double endHalf = s.headHalfWidth * 0.55;
-        auto across = [&](double y) {
-            const double f = (s.nut - y) / len;
-            return std::pair<double, double>{lean * f, (n - 1) * (1 - f) + endHalf * f};
-        };
+        const double endHalf = s.headHalfWidth * 0.5;
+        const double boxLength = len * 1.1;
+        QTransform frame;
+        frame.translate(0, s.nut);
+        frame.rotate(-42);
+        auto half = [&](double d) { return (n - 1) + (endHalf - (n - 1)) * d / boxLength; };
+        p.save();
+        p.setTransform(frame, true);
         QPainterPath box;
-        box.moveTo(-n + 1, s.nut);
-        box.lineTo(n - 1, s.nut);
-        box.lineTo(lean + endHalf, top);
-        box.lineTo(lean - endHalf, top);
+        box.moveTo(-n + 1, 0);
+        box.lineTo(n - 1, 0);
+        box.lineTo(endHalf, -boxLength);
+        box.cubicTo(endHalf, -boxLength - 4, -endHalf, -boxLength - 4, -endHalf, -boxLength);
         box.closeSubpath();
-        QPainterPath cheek;
-        cheek.moveTo(n - 1, s.nut);
-        cheek.lineTo(n + 2.5, s.nut - 4);
-        cheek.lineTo(lean + endHalf + 3, top + 2);
-        cheek.lineTo(lean + endHalf, top);
-        cheek.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 110));
+        p.drawPath(box.translated(1.6, 2.2));
         const int perSide = (count + 1) / 2;
-        const double gap = (len - 12) / perSide;
-        // Pegs through the cheeks, alternately to either side.
+        const double gap = (boxLength - 10) / perSide;
         for (int i = 0; i < count; ++i) {
             const double side = i % 2 ? 1 : -1;
-            const double y = s.nut - 8 - (i / 2 + (i % 2) * 0.5) * gap;
-            const auto [mid, half] = across(y);
-            posts[size_t(i)] = {mid + side * (half - 2.5), y};
-            const double x0 = mid + side * half;
-            QLinearGradient shank(0, y - 2.5, 0, y + 2.5);
+            const double d = 7 + (i / 2 + (i % 2) * 0.5) * gap;
+            const double x0 = side * half(d);
+            posts[size_t(i)] = frame.map(QPointF(side * (half(d) - 2.4), -d));
+            QLinearGradient shank(0, -d - 2.5, 0, -d + 2.5);
             shank.setColorAt(0, QColor(0xE2C48E));
             shank.setColorAt(1, QColor(0x7A5428));
             p.setBrush(shank);
             p.setPen(QPen(QColor(0x2A1808), 0.6));
             QPainterPath peg;
-            peg.moveTo(x0 - side * 1, y - 1.6);
-            peg.lineTo(x0 + side * 10, y - 2.2);
-            peg.cubicTo(x0 + side * 13, y - 5.5, x0 + side * 18, y - 4.5, x0 + side * 18, y);
-            peg.cubicTo(x0 + side * 18, y + 4.5, x0 + side * 13, y + 5.5, x0 + side * 10, y + 2.2);
-            peg.lineTo(x0 - side * 1, y + 1.6);
+            peg.moveTo(x0 - side * 1, -d - 1.5);
+            peg.lineTo(x0 + side * 9, -d - 2.1);
+            peg.cubicTo(x0 + side * 12, -d - 5.2, x0 + side * 17, -d - 4.3, x0 + side * 17, -d);
+            peg.cubicTo(x0 + side * 17, -d + 4.3, x0 + side * 12, -d + 5.2, x0 + side * 9,
+                        -d + 2.1);
+            peg.lineTo(x0 - side * 1, -d + 1.5);
             peg.closeSubpath();
             p.drawPath(peg);
         }
-        p.setBrush(s.headFace.darker(220));
-        p.setPen(QPen(QColor(0x0A0604), 0.8));
-        p.drawPath(cheek);
-        QLinearGradient recede(0, s.nut, 0, top);
-        recede.setColorAt(0, s.headFace.lighter(150));
-        recede.setColorAt(1, s.headFace.darker(200));
+        QLinearGradient recede(0, 0, 0, -boxLength);
+        recede.setColorAt(0, s.headFace.lighter(170));
+        recede.setColorAt(1, s.headFace.darker(150));
         p.setBrush(recede);
         p.setPen(QPen(QColor(0x0A0604), 0.9));
         p.drawPath(box);
-        // The open slot between the cheeks.
         QPainterPath slot;
-        slot.moveTo(-n + 3.5, s.nut - 3);
-        slot.lineTo(n - 3.5, s.nut - 3);
-        slot.lineTo(lean + endHalf * 0.55, top + 4);
-        slot.lineTo(lean - endHalf * 0.55, top + 4);
+        slot.moveTo(-n + 4, -3);
+        slot.lineTo(n - 4, -3);
+        slot.lineTo(endHalf * 0.45, -boxLength + 3);
+        slot.lineTo(-endHalf * 0.45, -boxLength + 3);
         slot.closeSubpath();
         p.setBrush(QColor(0x080404));
         p.setPen(Qt::NoPen);
         p.drawPath(slot);
-        // The bend: a shadow across the neck where the pegbox leaves it, and a lip of light.
+        p.restore();
+        // The bend: a shadow across the neck just below it, and the nut's lip of light.
         QLinearGradient bend(0, s.nut, 0, s.nut + 7);
         bend.setColorAt(0, QColor(0, 0, 0, 110));
         bend.setColorAt(1, QColor(0, 0, 0, 0));
         p.setBrush(bend);
         p.drawRect(QRectF(-n, s.nut, 2 * n, 7));
-        p.setPen(QPen(QColor(255, 230, 190, 70), 1.2));
-        p.drawLine(QPointF(-n + 1, s.nut - 0.8), QPointF(n - 1, s.nut - 0.8));
         return posts;
     }
     const QPainterPath head = sidedHeadOutline(s);

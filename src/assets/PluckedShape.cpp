@@ -66,7 +66,7 @@ PluckedShape bassGuitar() {
     s.bridge = 177;
     s.bodyTop = 38;
     s.bodyBottom = 212;
-    s.bodyHalfWidth = 58;
+    s.bodyHalfWidth = 63;
     s.boardEnd = 84;
     s.frets = 20;
     s.neckAtNut = 10;
@@ -184,6 +184,7 @@ PluckedShape banjo() {
     s.headHalfWidth = 18;
     s.courses = 4;
     s.shortFifth = true;
+    s.stringSpread = 11;
     s.spruceTop = false;
     s.topLight = QColor(0xB5652E);
     s.topMid = QColor(0x83401B);
@@ -192,7 +193,6 @@ PluckedShape banjo() {
     s.neckWood = QColor(0x7C3A1C);
     s.boardWood = QColor(0x1D1512);
     s.plectrum = false;
-    s.stringSpread = 10;
     return s;
 }
 

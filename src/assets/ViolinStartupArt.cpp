@@ -99,7 +99,7 @@ void ViolinStartupArt::paintPlucked(QPainter& p, const PluckedShape& shape) cons
     p.translate(150, 190);
     p.rotate(-14);
     p.scale(0.82, 0.82);
-    p.translate(0, -11);
+    p.translate(0, -(shape.headTop + shape.bodyBottom) / 2);
     PluckedDrawing::paintInstrument(p, shape);
     p.restore();
     if (shape.plectrum) {

@@ -19,6 +19,7 @@ struct EngraveOptions {
     int stringOffset = 1;
     bool softwareFingers = false;
     bool teacherFingering = false; // the teacher's fingers and positions, not the table's
+    TeacherFingering::Strings teacherStrings; // what the teacher chooses among (none: the tab's)
     QString variant = QStringLiteral("violin");
 };
 

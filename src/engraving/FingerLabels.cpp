@@ -30,11 +30,17 @@ int number(const QString& fret) {
 
 } // namespace
 
-FingerLabels::Family FingerLabels::family() const {
+bool FingerLabels::teaches(const QString& variant) {
     for (const char* name : {"violin", "viola", "fiddle"}) {
-        if (_variant.contains(QLatin1String(name)))
-            return Family::Violin;
+        if (variant.contains(QLatin1String(name)))
+            return true;
     }
+    return false;
+}
+
+FingerLabels::Family FingerLabels::family() const {
+    if (teaches(_variant))
+        return Family::Violin;
     if (_variant.contains(QLatin1String("cello")))
         return Family::Cello;
     if (_variant.contains(QLatin1String("doublebass")))
@@ -87,6 +93,13 @@ const TeacherFingering::Placed* FingerLabels::taught(int entry) const {
         return nullptr;
     const auto found = _taught->find(entry);
     return found == _taught->end() || found->second.finger < 0 ? nullptr : &found->second;
+}
+
+void FingerLabels::placeOf(int entry, int& fret, int& string) const {
+    if (const TeacherFingering::Placed* p = taught(entry)) {
+        fret = p->fret;
+        string = p->string;
+    }
 }
 
 QString FingerLabels::finger(int entry, int fret) const {

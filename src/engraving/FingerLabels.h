@@ -22,9 +22,13 @@ public:
     // "" above fret 12 and for "0" and "-1"; the position row's entry on a bowed instrument.
     QString fretToPosition(const QString& fret) const;
 
+    // Whether a variant's labels can be taught (the violin family: violin, viola, fiddle).
+    static bool teaches(const QString& variant);
     // Fingers and positions as a teacher writes them (TeacherFingering), by entry index; they
     // take the table's place for the notes they hold (on the violin family only).
     void teach(std::map<int, TeacherFingering::Placed> placed);
+    // The string and fret of the note at an entry: taught, else left as given.
+    void placeOf(int entry, int& fret, int& string) const;
     // The finger and the position of the note at an entry: taught, else the table's.
     QString finger(int entry, int fret) const;
     QString position(int entry, int fret) const;

@@ -27,8 +27,9 @@ void engraveNote(EngraveContext& ctx, const ScoreEntry& entry, int index) {
     }
     const double x = note.attribute("x").as_int(0);
     const bool easy = ctx.options.easy;
-    const int fret = note.attribute(easy ? "easyFret" : "fret").as_int(-1);
-    const int string = note.attribute(easy ? "easyString" : "string").as_int(-1);
+    int fret = note.attribute(easy ? "easyFret" : "fret").as_int(-1);
+    int string = note.attribute(easy ? "easyString" : "string").as_int(-1);
+    ctx.labels.placeOf(index, fret, string); // the teacher's string, where taught
 
     const pugi::xml_node pitch = note.child("pitch");
     const QString step = QString::fromUtf8(pitch.child_value("step"));

@@ -11,7 +11,8 @@ ScoreLayout ScoreEngraver::engrave(const QList<ScoreEntry>& entries, StemMemory&
     layout.stringsNo = _options.stringsNo;
     EngraveContext ctx(_options, stem, layout);
     if (_options.teacherFingering)
-        ctx.labels.teach(TeacherFingering::placeEntries(entries, _options.easy));
+        ctx.labels.teach(
+            TeacherFingering::placeEntries(entries, _options.easy, _options.teacherStrings));
     for (int i = 0; i < int(entries.size()); ++i) {
         const ScoreEntry& entry = entries[i];
         const char* name = entry.xml.name();

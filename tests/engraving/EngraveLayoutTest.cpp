@@ -501,6 +501,64 @@ TEST(EngraveLayout, TeachersFingeringLabelsEveryStoppedNoteUpTheNeck) {
               glyphNamed(taught.tablature, QStringLiteral("note2"))->text);
 }
 
+TEST(EngraveLayout, TeachersFingeringMovesTheTabLabelToTheStringItChooses) {
+    // B4 E5 C#5 E5: the table's E5 is the open E string; the teacher's the fourth finger on
+    // the A string, on the A string's line, where the other notes are.
+    auto note = [](int x, int fret, int string, const char* step, const char* alter, int octave) {
+        return "<note x='" + std::to_string(x) + "' fret='" + std::to_string(fret) + "' string='" +
+               std::to_string(string) + "'><pitch><step>" + step + "</step>" + alter + "<octave>" +
+               std::to_string(octave) + "</octave></pitch><type>quarter</type></note>";
+    };
+    const char* sharp = "<alter>1</alter>";
+    const EntryList list(withClef(note(100, 2, 2, "B", "", 4) + note(150, 0, 1, "E", "", 5) +
+                                  note(200, 4, 2, "C", sharp, 5) + note(250, 0, 1, "E", "", 5))
+                             .c_str());
+    score::EngraveOptions options;
+    options.softwareFingers = true;
+    options.teacherStrings = {{76, 69, 62, 55}, 25};
+    const score::ScoreLayout table = engrave(list, options);
+    const double aLine = glyphNamed(table.tablature, QStringLiteral("note1"))->pos.y();
+    EXPECT_LT(glyphNamed(table.tablature, QStringLiteral("note2"))->pos.y(), aLine);
+    EXPECT_EQ(glyphNamed(table.tablature, QStringLiteral("note2"))->text, QStringLiteral("0"));
+    // With the teacher's fingering on the violin (and the viola), E5 moves to the A string.
+    for (const char* variant : {"violin", "viola"}) {
+        SCOPED_TRACE(variant);
+        options.teacherFingering = true;
+        options.variant = QLatin1String(variant);
+        const score::ScoreLayout taught = engrave(list, options);
+        for (const char* name : {"note2", "note4"}) {
+            const score::Glyph* label = glyphNamed(taught.tablature, QLatin1String(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->pos.y(), aLine) << name;
+            EXPECT_EQ(label->text, QStringLiteral("4")) << name;
+            EXPECT_EQ(glyphNamed(taught.tablature,
+                                 QStringLiteral("position") + QLatin1String(name).mid(4))
+                          ->text,
+                      QStringLiteral("1"));
+        }
+    }
+    // The cello keeps the table's strings and labels, and so does the violin without the
+    // teacher's fingering.
+    for (const auto& [variant, teacher] : {std::pair{"cello", true}, std::pair{"violin", false}}) {
+        SCOPED_TRACE(variant);
+        options.teacherFingering = teacher;
+        options.variant = QLatin1String(variant);
+        score::EngraveOptions plain = options;
+        plain.teacherFingering = false;
+        plain.teacherStrings = {};
+        const score::ScoreLayout a = engrave(list, options);
+        const score::ScoreLayout b = engrave(list, plain);
+        const auto before = glyphs(b.tablature, ScoreSymbol::TabNote);
+        const auto after = glyphs(a.tablature, ScoreSymbol::TabNote);
+        ASSERT_EQ(after.size(), before.size());
+        ASSERT_GE(after.size(), 4u);
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            EXPECT_EQ(after[k]->text, before[k]->text) << k;
+            EXPECT_EQ(after[k]->pos, before[k]->pos) << k;
+        }
+    }
+}
+
 // Eighths at x, x + 30, ... on one beam, stems `stem` with default-y d; with a time
 // modification of `actual` notes when actual is not 0.
 std::string beamed(int count, int x, const char* stem, int d, int actual) {

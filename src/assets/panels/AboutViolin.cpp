@@ -123,7 +123,7 @@ void AboutViolin::paintPlucked(QPainter& p, const PluckedShape& shape) const {
     p.translate(148, 196);
     p.rotate(-11);
     p.scale(0.82, 0.82);
-    p.translate(0, -11);
+    p.translate(0, -(shape.headTop + shape.bodyBottom) / 2);
     PluckedDrawing::paintInstrument(p, shape);
     p.restore();
     if (shape.plectrum) {

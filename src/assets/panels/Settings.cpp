@@ -11,9 +11,10 @@ namespace velmora {
 namespace {
 constexpr double kTitleHeight = 56;
 constexpr double kColumn1 = 40;
-constexpr double kColumn2 = 500;
-constexpr double kGroupTop = 96;
-constexpr double kGroupGap = 115;
+constexpr double kColumn2 = Settings::kSeparatorX + 30;
+constexpr double kGroupTop = 80;
+constexpr double kGroupGap = 112;
+constexpr double kCaptionWidth = 420;
 constexpr double kCaptionHeight = 40;
 constexpr double kOptionGap = 12;
 } // namespace
@@ -65,6 +66,16 @@ void Settings::addGroup(const QString& caption, double x, double y,
     }
 }
 
+QRectF Settings::captionBox(QPointF at) {
+    return QRectF(at, QSizeF(kCaptionWidth, kCaptionHeight - 6));
+}
+
+QFont Settings::captionFont() {
+    QFont caption(QStringLiteral("PT Sans"));
+    caption.setPixelSize(24);
+    return caption;
+}
+
 SettingsOption* Settings::option(const QString& name) const {
     return childByName<SettingsOption>(name);
 }
@@ -95,15 +106,12 @@ void Settings::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
                       QStringLiteral("Settings"));
     // Separator between the columns.
     painter->setPen(QPen(QColor(0x58595B), 2));
-    painter->drawLine(QPointF(kColumn2 - 30, kGroupTop), QPointF(kColumn2 - 30, kHeight - 30));
+    painter->drawLine(QPointF(kSeparatorX, kGroupTop), QPointF(kSeparatorX, kHeight - 30));
     // Captions.
-    QFont caption(QStringLiteral("PT Sans"));
-    caption.setPixelSize(24);
-    painter->setFont(caption);
+    painter->setFont(captionFont());
     painter->setPen(Qt::white);
     for (const auto& [text, at] : _captions)
-        painter->drawText(QRectF(at, QSizeF(420, kCaptionHeight - 6)),
-                          Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->drawText(captionBox(at), Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/display/DisplayObject.h"
 
+#include <QFont>
+
 namespace velmora {
 
 class Close;
@@ -19,12 +21,20 @@ class Settings : public DisplayObject {
 
 public:
     static constexpr double kWidth = 940;
-    static constexpr double kHeight = 560;
+    // Below the panel's top at 76, its bottom stays inside the smallest window (600 high).
+    static constexpr double kHeight = 524;
+    // The line between the two columns of groups.
+    static constexpr double kSeparatorX = 470;
 
     Settings();
 
     SettingsOption* option(const QString& name) const;
     Close* closeBtn() const { return _close; }
+    // The groups' captions with the top left of each one's box, the box a caption is written
+    // in (left-aligned) and its font.
+    const QList<QPair<QString, QPointF>>& captions() const { return _captions; }
+    static QRectF captionBox(QPointF at);
+    static QFont captionFont();
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -1,20 +1,41 @@
 #include "assets/panels/SettingsOption.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
 SettingsOption::SettingsOption(const QString& caption)
     : DrawnButton(kWidth), _caption(caption), _fill(0x414042), _captionColour(Qt::white),
-      _swatch(false) {}
+      _swatch(false) {
+    // A caption longer than the plate widens it; the inner plate is 2 narrower.
+    const double text = QFontMetricsF(captionFont()).horizontalAdvance(_caption);
+    _width = std::max(kWidth, std::ceil(text + 2 * kCaptionMargin + 2));
+}
 
 SettingsOption::SettingsOption(QColor fill, const QString& caption, QColor captionColour)
     : DrawnButton(kWidth), _caption(caption), _fill(fill), _captionColour(captionColour),
-      _swatch(true) {}
+      _swatch(true), _width(kHeight) {}
 
 QRectF SettingsOption::boundingRect() const {
-    return QRectF(0, 0, _swatch ? kHeight : kWidth, kHeight);
+    return QRectF(0, 0, _width, kHeight);
+}
+
+QFont SettingsOption::captionFont() const {
+    QFont font(QStringLiteral("PT Sans"));
+    font.setPixelSize(_swatch ? 15 : 20);
+    font.setBold(true);
+    return font;
+}
+
+QRectF SettingsOption::captionBox() const {
+    const QRectF plate = boundingRect().adjusted(1, 1, -1, -1);
+    // The swatch's caption may use its width inside the white ring.
+    const double margin = _swatch ? 4 : kCaptionMargin;
+    return plate.adjusted(margin, 0, -margin, 0);
 }
 
 void SettingsOption::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -35,12 +56,9 @@ void SettingsOption::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         painter->drawRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height() / 2), 10, 10);
     }
     if (!_caption.isEmpty()) {
-        QFont font(QStringLiteral("PT Sans"));
-        font.setPixelSize(_swatch ? 15 : 20);
-        font.setBold(true);
-        painter->setFont(font);
+        painter->setFont(captionFont());
         painter->setPen(_captionColour);
-        painter->drawText(r, Qt::AlignCenter, _caption);
+        painter->drawText(captionBox(), Qt::AlignCenter, _caption);
     }
     painter->restore();
 }

@@ -21,6 +21,8 @@
 #include "assets/fretBoard/Switch.h"
 #include "assets/fretBoard/Wire.h"
 #include "engraving/BoardGeometryTunables.h"
+#include "engraving/FingerLabels.h"
+#include "engraving/TeacherFingering.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
 #include "model/RoutineState.h"
@@ -209,9 +211,31 @@ FretNo* FingerboardView::fretNumber(int n) const {
 }
 
 std::pair<int, int> FingerboardView::placeOf(const RoutineNote& note) const {
-    if (RoutineState::easy)
-        return {note.easyFret, note.easyString};
-    return {note.fret, note.string};
+    const std::pair<int, int> given = RoutineState::easy ? std::pair{note.easyFret, note.easyString}
+                                                         : std::pair{note.fret, note.string};
+    if (_taught.empty())
+        return given;
+    const auto found = _taught.find({note.x, given.second, given.first});
+    return found == _taught.end() ? given : found->second;
+}
+
+void FingerboardView::teachPlaces() {
+    _taught.clear();
+    if (!AppSettings::teacherFingering ||
+        !score::FingerLabels::teaches(AppSettings::softwareVariant))
+        return;
+    const bool easy = RoutineState::easy;
+    const std::map<int, score::TeacherFingering::Placed> placed =
+        score::TeacherFingering::placeEntries(
+            _entries, easy, score::TeacherFingering::stringsOf(RoutineState::fretNotes));
+    for (const auto& [index, p] : placed) {
+        if (p.finger < 0)
+            continue; // the table's
+        const pugi::xml_node xml = _entries[index].xml;
+        _taught[{xml.attribute("x").as_int(0),
+                 xml.attribute(easy ? "easyString" : "string").as_int(-1),
+                 xml.attribute(easy ? "easyFret" : "fret").as_int(-1)}] = {p.fret, p.string};
+    }
 }
 
 // --- LESSON ---
@@ -242,6 +266,7 @@ void FingerboardView::resetBoard() {
     _heldSounding.clear();
     _heldUpcoming.clear();
     _strings.clear();
+    _taught.clear();
     _stringsLayer = _board->addChild(new DisplayObject);
     _stringsLayer->setName(QStringLiteral("stringsLayer"));
     _markersLayer = _board->addChild(new DisplayObject);
@@ -345,13 +370,17 @@ void FingerboardView::showRoutineNotes(bool hideFirst) {
     }
     const bool temporary = AppSettings::noteStatus == QLatin1String("temporary");
     std::vector<bool> used(size_t(cfg::kLastWire) + 1, false);
+    teachPlaces();
     for (const ScoreEntry& entry : std::as_const(_entries)) {
         const pugi::xml_node xml = entry.xml;
         if (std::string_view(xml.name()) != "note" || xml.child("rest"))
             continue;
         const bool easy = RoutineState::easy;
-        const int f = xml.attribute(easy ? "easyFret" : "fret").as_int(-1);
-        const int s = xml.attribute(easy ? "easyString" : "string").as_int(-1);
+        int f = xml.attribute(easy ? "easyFret" : "fret").as_int(-1);
+        int s = xml.attribute(easy ? "easyString" : "string").as_int(-1);
+        if (const auto found = _taught.find({xml.attribute("x").as_int(0), s, f});
+            found != _taught.end())
+            std::tie(f, s) = found->second;
         Note* note = f == -1 ? nullptr : marker(s, f);
         if (!note)
             continue;

@@ -10,7 +10,9 @@
 #include <QPointF>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace velmora {
@@ -97,8 +99,10 @@ private:
     bool paired() const;
     bool banjoShortString() const;
     int row(int string) const;
-    // Fret and string of a note in the fingering shown now.
+    // Fret and string of a note in the fingering shown now (the teacher's, when chosen).
     std::pair<int, int> placeOf(const RoutineNote& note) const;
+    // The teacher's places of the notes for the fingering shown now, when the setting asks.
+    void teachPlaces();
     static QString markerName(int string, int fret);
 
     RoutineValue _routineValue;
@@ -129,6 +133,8 @@ private:
     std::int64_t _upcomingSentAt = -1;
     QHash<int, BoardString*> _strings;
     QList<ScoreEntry> _entries;
+    // The teacher's place (fret, string) of each note by its x and given fret and string.
+    std::map<std::tuple<int, int, int>, std::pair<int, int>> _taught;
     FingerboardGeometry _geometry{{}, false}; // the board picture's, once it exists
     int _shownFrets = 0;
     int _markerFrets = 0;

@@ -171,6 +171,8 @@ score::EngraveOptions ScoreView::engraveOptions(bool easy) const {
     options.stringOffset = RoutineState::stringOffset;
     options.softwareFingers = AppSettings::softwareFingers;
     options.teacherFingering = AppSettings::teacherFingering;
+    if (options.teacherFingering)
+        options.teacherStrings = score::TeacherFingering::stringsOf(RoutineState::fretNotes);
     options.variant = AppSettings::softwareVariant;
     return options;
 }
@@ -337,11 +339,13 @@ void ScoreView::relabel() {
     const score::EngraveOptions options = engraveOptions(RoutineState::easy);
     score::FingerLabels labels(options.variant, options.softwareFingers);
     if (options.teacherFingering)
-        labels.teach(score::TeacherFingering::placeEntries(_scoreXML, options.easy));
+        labels.teach(
+            score::TeacherFingering::placeEntries(_scoreXML, options.easy, options.teacherStrings));
     auto fingering = [&](int index, int& fret, int& string) {
         const pugi::xml_node note = _scoreXML[index].xml;
         fret = note.attribute(options.easy ? "easyFret" : "fret").as_int(-1);
         string = note.attribute(options.easy ? "easyString" : "string").as_int(-1);
+        labels.placeOf(index, fret, string);
     };
     for (auto& [index, label] : _items.labels) {
         if (index < 0 || index >= int(_scoreXML.size()))

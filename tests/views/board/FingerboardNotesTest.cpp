@@ -364,5 +364,34 @@ TEST_F(FingerboardAt84, ConsecutiveOpenStringDoubleStopsStaySounding) {
     }
 }
 
+TEST_F(FingerboardNotes, TheTeachersFingeringShowsTheStringsItChooses) {
+    // B4 E5 C#5 E5 where the table puts them: E5 on the open E string. A teacher plays it with
+    // the fourth finger on the A string (fret 7); the cello and the fretted programs keep the
+    // table's places, as the violin does with the table's fingering.
+    struct Case {
+        const char* variant;
+        bool teacher;
+        bool taught;
+    };
+    for (const Case& c :
+         {Case{"violin", true, true}, Case{"viola", true, true}, Case{"violin", false, false},
+          Case{"cello", true, false}, Case{"mandolin", true, false}}) {
+        SCOPED_TRACE(std::string(c.variant) + (c.teacher ? " teacher" : " table"));
+        AppSettings::reset();
+        AppSettings::softwareVariant = QLatin1String(c.variant);
+        AppSettings::teacherFingering = c.teacher;
+        loadRoutine({{2, 2}, {0, 1}, {4, 2}, {0, 1}});
+        FingerboardView& fb = addFingerboard();
+        send(AppEvent::LESSON);
+        send(AppEvent::ADD_TO_SCORE);
+        EXPECT_EQ(fb.marker(2, 7)->isVisible(), c.taught);
+        EXPECT_DOUBLE_EQ(fb.stringShape(1)->opacity(), c.taught ? 0.5 : 1);
+        // Playback lights the place shown.
+        send(AppEvent::NEXT_NOTE, noteFor({0, 1}));
+        EXPECT_EQ(fb.marker(2, 7)->bck()->tint() == kRed, c.taught);
+        EXPECT_EQ(fb.marker(1, 0)->bck()->tint() == kRed, !c.taught);
+    }
+}
+
 } // namespace
 } // namespace velmora

@@ -1,6 +1,8 @@
 // Renders the score view to a PNG, offscreen, for looking at the engraving:
-//   score_render ROUTINE.xml OUT.png [WIDTH HEIGHT VIEW_HEIGHT ZOOM FINGERS EASY]
+//   score_render ROUTINE.xml OUT.png [WIDTH HEIGHT VIEW_HEIGHT ZOOM FINGERS EASY TEACHER
+//                FRETLIMIT]
 //   score_render --entries ENTRIES.xml OUT.png [...]   (an inline entry list, see EntryList)
+// TEACHER 1: the teacher's fingering; FRETLIMIT: the routine's fret limit (its lesson entry's).
 #include "EntryList.h"
 #include "events/AppEvent.h"
 #include "model/AppSettings.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     const int viewHeight = args.value(4, QStringLiteral("300")).toInt();
     AppSettings::scoreZoom = args.value(5, QStringLiteral("0.9")).toDouble();
     AppSettings::softwareFingers = args.value(6) == QLatin1String("1");
+    AppSettings::teacherFingering = args.value(8) == QLatin1String("1");
     AppSettings::magnificationFactor = width > 1400 && height > 1400 ? 1.8 : 1.0;
 
     QFile file(args[0]);
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
         pugi::xml_document doc;
         doc.load_buffer(xml.constData(), size_t(xml.size()));
         RoutineOptions options;
+        options.fretlimit = args.value(9);
         auto result = RoutineProcessor::process(doc, options, 80);
         if (!result) {
             std::fprintf(stderr, "cannot read the routine\n");
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
         RoutineState::stringsNo = routine.score.stringsNo;
         RoutineState::stringOffset = routine.score.stringOffset;
         RoutineState::easy = routine.easy;
+        RoutineState::fretNotes = routine.fretNotes;
     }
 
     Stage stage;

@@ -596,6 +596,39 @@ TEST_F(ScoreViewTest, TheEasySwitchMovesADoubleStopsMarksApartAsTheEngravingDoes
     EXPECT_EQ(marks(), separated);
 }
 
+TEST_F(ScoreViewTest, TheTeachersFingeringPutsTheLabelsOnTheStringsItChooses) {
+    // B4 E5 C#5 E5, in both fingerings where the table puts them: E5 on the open E string.
+    auto note = [](int x, int fret, int string, const char* step, const char* alter, int octave) {
+        const std::string place = "fret='" + std::to_string(fret) + "' string='" +
+                                  std::to_string(string) + "' easyFret='" + std::to_string(fret) +
+                                  "' easyString='" + std::to_string(string) + "'";
+        return "<note x='" + std::to_string(x) + "' " + place + "><pitch><step>" + step +
+               "</step>" + alter + "<octave>" + std::to_string(octave) +
+               "</octave></pitch><type>quarter</type></note>";
+    };
+    const EntryList list(("<e><clef startX='0' sign='G' line='2' octaveChange='' fifths='2'/>" +
+                          note(100, 2, 2, "B", "", 4) + note(160, 0, 1, "E", "", 5) +
+                          note(220, 4, 2, "C", "<alter>1</alter>", 5) +
+                          note(280, 0, 1, "E", "", 5) + "</e>")
+                             .c_str());
+    // The violin's strings, E5 first, to fret 7.
+    for (const char* open : {"E5", "A4", "D4", "G3"})
+        RoutineState::fretNotes.push_back(
+            std::vector<FretNote>(8, FretNote{QLatin1String(open), QLatin1String(open)}));
+    show(list);
+    EXPECT_EQ(labelTexts(), (QStringList{"1", "0", "2", "0"}));
+    EXPECT_EQ(labelYs(), (QList<double>{8, 0, 8, 0}));
+    // A teacher keeps the bow on the A string with the fourth finger, and so does the
+    // relabelling of the easy switch.
+    AppSettings::teacherFingering = true;
+    show(list, true);
+    EXPECT_EQ(labelTexts(), (QStringList{"1", "4", "2", "4"}));
+    EXPECT_EQ(labelYs(), (QList<double>{8, 8, 8, 8}));
+    view->onEasyClick();
+    EXPECT_EQ(labelTexts(), (QStringList{"1", "4", "2", "4"}));
+    EXPECT_EQ(labelYs(), (QList<double>{8, 8, 8, 8}));
+}
+
 TEST_F(ScoreViewTest, EasyToggleVisibilityAroundPlayback) {
     const EntryList list(routineXml(4, 60).c_str());
     show(list, true);

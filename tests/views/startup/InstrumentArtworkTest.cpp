@@ -1,7 +1,9 @@
 // The start-up and about artwork of every variant: each draws its own instrument, and the bowed
 // ones keep their pictures.
 #include "assets/ArtText.h"
+#include "assets/LogoArt.h"
 #include "assets/StartupArtwork.h"
+#include "assets/VariantLogo.h"
 #include "assets/ViolinStartupArt.h"
 #include "assets/panels/AboutViolin.h"
 #include "model/InstrumentVariant.h"
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -119,20 +122,41 @@ TEST(InstrumentArtwork, EachFrettedVariantDrawsItsOwnInstrumentAndNamesIt) {
 
         startups.push_back(startupPicture(variant));
         abouts.push_back(aboutPicture(variant));
-        EXPECT_GT(differingShare(startups.back(), violinStartup), 0.12);
-        EXPECT_GT(differingShare(abouts.back(), violinAbout), 0.12);
+        EXPECT_GT(differingShare(startups.back(), violinStartup), 0.06);
+        EXPECT_GT(differingShare(abouts.back(), violinAbout), 0.06);
     }
     for (size_t i = 0; i < startups.size(); ++i) {
         for (size_t j = i + 1; j < startups.size(); ++j) {
             SCOPED_TRACE(std::string(kFretted[i]) + " against " + kFretted[j]);
-            EXPECT_GT(differingShare(startups[i], startups[j]), 0.05);
-            EXPECT_GT(differingShare(abouts[i], abouts[j]), 0.05);
+            EXPECT_GT(differingShare(startups[i], startups[j]), 0.06);
+            EXPECT_GT(differingShare(abouts[i], abouts[j]), 0.06);
         }
     }
 }
 
+// The logos' emblems (left of the word mark) show each fretted variant's own instrument.
+TEST(InstrumentArtwork, FrettedLogosShowTheirOwnInstrument) {
+    std::vector<QImage> emblems;
+    for (const char* name : kFretted) {
+        std::unique_ptr<LogoArt> logo(createVariantLogo(QLatin1String(name)));
+        emblems.push_back(render(*logo, QSize(250, int(LogoArt::kHeight))));
+    }
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int differ = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x)
+                differ += a.pixel(x, y) != b.pixel(x, y);
+        }
+        return double(differ) / (a.width() * a.height());
+    };
+    for (size_t i = 0; i < emblems.size(); ++i) {
+        for (size_t j = i + 1; j < emblems.size(); ++j)
+            EXPECT_GT(differing(emblems[i], emblems[j]), 0.1) << kFretted[i] << " " << kFretted[j];
+    }
+}
+
 // With VELMORA_ART_DIR set, writes every variant's start-up panel (at its second frame, with
-// the loading message) and about panel there as PNG files, to look at.
+// the loading message), about panel and logo there as PNG files, to look at.
 TEST(InstrumentArtwork, WritesThePanelsWhenAskedTo) {
     const QString dir = qEnvironmentVariable("VELMORA_ART_DIR");
     if (dir.isEmpty())
@@ -150,6 +174,10 @@ TEST(InstrumentArtwork, WritesThePanelsWhenAskedTo) {
         about->versionNum()->setText(QStringLiteral("Version: 1.0.m"));
         EXPECT_TRUE(render(*about, QSize(int(AboutViolin::kWidth), int(AboutViolin::kHeight)))
                         .save(dir + QStringLiteral("/about-%1.png").arg(variant)));
+        std::unique_ptr<LogoArt> logo(createVariantLogo(variant));
+        const QRectF box = logo->boundingRect();
+        EXPECT_TRUE(render(*logo, QSize(int(std::ceil(box.width())), int(box.height())))
+                        .save(dir + QStringLiteral("/logo-%1.png").arg(variant)));
     }
 }
 

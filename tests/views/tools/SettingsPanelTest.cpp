@@ -9,6 +9,7 @@
 #include "assets/panels/Settings.h"
 #include "assets/panels/SettingsOption.h"
 #include "assets/score/EasyTab.h"
+#include "model/ScreenTunables.h"
 #include "view/controls/ControlBar.h"
 #include "view/controls/ControlBarButton.h"
 #include "view/fingerboard/BoardString.h"
@@ -16,10 +17,12 @@
 #include "view/fingerboard/StringLine.h"
 #include "view/menus/PopupMenu.h"
 #include "view/menus/PopupMenuRow.h"
+#include "view/panels/SettingsTunables.h"
 #include "view/score/ScoreView.h"
 #include "view/screen/MainScreen.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -168,6 +171,53 @@ TEST_F(SettingsPanelTest, ReopeningShowsTheChoicesMade) {
     EXPECT_EQ(opacities(3), (std::vector<double>{0.5, 0.5, 0.5, 1, 0.5}));
     EXPECT_EQ(opacities(4), (std::vector<double>{0.5, 0.5, 1}));
     EXPECT_EQ(opacities(5), (std::vector<double>{0.5, 0.5, 1}));
+}
+
+TEST_F(SettingsPanelTest, EveryLabelFitsItsBoxAndEveryBoxThePanel) {
+    open();
+    const Settings* art = panel->art();
+    const QRectF plate = art->boundingRect();
+    QList<QRectF> boxes; // of the options, in the panel
+    for (const SettingsPanel::Group& group : SettingsPanel::groups()) {
+        for (const QString& name : group.options) {
+            SCOPED_TRACE(name.toStdString());
+            const SettingsOption* o = art->option(name);
+            ASSERT_TRUE(o);
+            const QRectF box = o->captionBox();
+            const QFontMetricsF metrics(o->captionFont());
+            EXPECT_LE(metrics.horizontalAdvance(o->caption()), box.width())
+                << o->caption().toStdString();
+            EXPECT_LE(metrics.height(), box.height());
+            EXPECT_TRUE(o->boundingRect().contains(box));
+            const QRectF placed = o->mapRectToParent(o->boundingRect());
+            EXPECT_TRUE(plate.contains(placed));
+            // Within its column, apart from every other option.
+            EXPECT_TRUE(placed.right() < Settings::kSeparatorX ||
+                        placed.left() > Settings::kSeparatorX);
+            for (const QRectF& other : boxes)
+                EXPECT_FALSE(placed.intersects(other));
+            boxes.append(placed);
+        }
+    }
+    EXPECT_EQ(boxes.size(), 20);
+    // The options with short captions keep their plates.
+    EXPECT_EQ(art->option(QStringLiteral("tickBtn"))->boundingRect(),
+              QRectF(0, 0, SettingsOption::kWidth, SettingsOption::kHeight));
+    EXPECT_EQ(art->option(QStringLiteral("hideOption"))->boundingRect(),
+              QRectF(0, 0, SettingsOption::kHeight, SettingsOption::kHeight));
+    // The groups' captions.
+    ASSERT_EQ(art->captions().size(), SettingsPanel::groups().size());
+    const QFontMetricsF captions(Settings::captionFont());
+    for (const auto& [text, at] : art->captions()) {
+        const QRectF box = Settings::captionBox(at);
+        EXPECT_LE(captions.horizontalAdvance(text), box.width()) << text.toStdString();
+        EXPECT_LE(captions.height(), box.height()) << text.toStdString();
+        EXPECT_TRUE(plate.contains(box)) << text.toStdString();
+    }
+    // The whole panel shows in the smallest window.
+    EXPECT_LE(settings_config::kPanelTop + Settings::kHeight,
+              screen_tunables::kMinimumWindowHeight);
+    EXPECT_LE(Settings::kWidth, screen_tunables::kMinimumWindowWidth);
 }
 
 TEST_F(SettingsPanelTest, OpensFromTheAdvancedMenuOnceAtATime) {
