@@ -5,7 +5,8 @@
 // counted and the follower set on past it, so one miss costs one note), the delay's median
 // and 95th percentile, the share of takes with a note left out that wait at it (at the take's
 // end, or at the onset of a later note of its pitch; a miss before it is set on past as
-// before), and the follower's work per block.
+// before), and the follower's work per block: the processor time of the bench's thread in
+// each write (other programs' time on the core left out), and the wall-clock time as well.
 #include "SyntheticTake.h"
 #include "TakeScenario.h"
 #include "listening/NoteFollower.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using namespace velmora;
@@ -27,7 +29,8 @@ struct Tally {
     int notes = 0, inTime = 0, early = 0, missed = 0;
     int leftOutTakes = 0, waited = 0, sharedPitch = 0;
     std::vector<double> delays;
-    std::vector<double> blockSeconds;
+    std::vector<double> blockSeconds; // the thread's processor time
+    std::vector<double> wallSeconds;
 
     double percentile(std::vector<double> v, double p) const {
         if (v.empty())
@@ -36,6 +39,12 @@ struct Tally {
         return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
     }
 };
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 // The index of the step that holds each expected note.
 std::vector<int> stepsOfNotes(const listening::NoteFollower& f, std::size_t notes) {
@@ -65,9 +74,11 @@ void follow(const bench::TakeScenario& s, const std::vector<float>& take, int re
     for (std::size_t at = 0; at < end; at += block) {
         const std::size_t n = std::min(block, end - at);
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = threadSeconds();
         const std::vector<listening::NoteFollower::Move>& moves =
             f.write(std::span<const float>(take.data() + at, n));
-        tally.blockSeconds.push_back(
+        tally.blockSeconds.push_back(threadSeconds() - startCpu);
+        tally.wallSeconds.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         for (const listening::NoteFollower::Move& m : moves) {
             const double onset = onsetOfStep[std::size_t(m.step)];
@@ -188,13 +199,17 @@ int main(int argc, char** argv) {
     std::vector<double> all = single.blockSeconds;
     all.insert(all.end(), chords.blockSeconds.begin(), chords.blockSeconds.end());
     all.insert(all.end(), leftOut.blockSeconds.begin(), leftOut.blockSeconds.end());
+    std::vector<double> wall = single.wallSeconds;
+    wall.insert(wall.end(), chords.wallSeconds.begin(), chords.wallSeconds.end());
+    wall.insert(wall.end(), leftOut.wallSeconds.begin(), leftOut.wallSeconds.end());
     double sum = 0;
     for (const double b : all)
         sum += b;
-    std::printf("work per 10 ms block: mean %.4f ms, 99th percentile %.4f ms, most %.4f ms (%zu "
-                "blocks, %.0f s of audio)\n",
+    std::printf("work per 10 ms block (processor time): mean %.4f ms, 99th percentile %.4f ms, "
+                "most %.4f ms (%zu blocks, %.0f s of audio); wall clock: 99th percentile %.4f "
+                "ms, most %.4f ms\n",
                 all.empty() ? 0.0 : 1000 * sum / double(all.size()),
                 1000 * single.percentile(all, 0.99), 1000 * single.percentile(all, 1.0), all.size(),
-                audio);
+                audio, 1000 * single.percentile(wall, 0.99), 1000 * single.percentile(wall, 1.0));
     return 0;
 }

@@ -48,13 +48,48 @@ double lowestOf(const std::vector<std::vector<double>>& steps) {
     return lowest;
 }
 
+// The residual of cancelling one period a, over the frame's energy at both ends.
+double singleResidual(const float* x, int window, int a) {
+    double residual = 0, power = 0;
+    for (int n = 0; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a];
+        residual += r * r;
+        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a];
+    }
+    return power > 0 ? residual / power : 2;
+}
+
+std::pair<int, double> bestSingleLag(const float* x, int window, int first, int last) {
+    std::pair<int, double> best{first, 2.0};
+    for (int a = first; a <= last; ++a) {
+        const double d = singleResidual(x, window, a);
+        if (d < best.second)
+            best = {a, d};
+    }
+    return best;
+}
+
+// The residual of cancelling two periods a and b at once.
+double pairResidual(const float* x, int window, int a, int b) {
+    double residual = 0, power = 0;
+    for (int n = 0; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
+        residual += r * r;
+        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] + double(x[n + b]) * x[n + b] +
+                 double(x[n + a + b]) * x[n + a + b];
+    }
+    return power > 0 ? residual / power : 2;
+}
+
 } // namespace
 
 NoteFollower::NoteFollower(const std::vector<ExpectedNote>& notes, int rate, double referenceHz)
     : _rate(std::max(1000, rate)), _reference(referenceHz), _tracker(_rate),
       _hop(samplesOf(follow::kHop, _rate)),
-      _holdHops(std::max(1, int(follow::kHold.count() / follow::kHop.count()))), _untilHop(_hop),
-      _runCents(std::size_t(_holdHops), 0.0) {
+      _holdHops(std::max(1, int(follow::kHold.count() / follow::kHop.count()))),
+      _carriedHops(std::max(1, int(follow::kCarriedHold.count() / follow::kHop.count()))),
+      _freshHops(std::max(1, int(follow::kFreshSound.count() / follow::kHop.count()))),
+      _untilHop(_hop), _runCents(std::size_t(std::max(_holdHops, _carriedHops)), 0.0) {
     for (const ExpectedNote& note : notes) {
         const bool joins =
             note.chord != 0 && !_steps.empty() && _steps.back().front().chord == note.chord;
@@ -80,7 +115,7 @@ NoteFollower::NoteFollower(const std::vector<ExpectedNote>& notes, int rate, dou
         _frameRing.assign(size, 0.0f);
     }
     _moves.reserve(8);
-    startStep({});
+    startStep(-1);
 }
 
 const std::vector<NoteFollower::Move>& NoteFollower::write(std::span<const float> block) {
@@ -106,8 +141,10 @@ const std::vector<NoteFollower::Move>& NoteFollower::write(std::span<const float
 void NoteFollower::readHop() {
     if (done())
         return;
-    bool heard = false;
+    bool heard = false; // a pitch within kReadingCents of a note of the step
     double cents = 0;
+    bool held = false; // a pitch within the tracker's search of one
+    double heldCents = 0;
     double energy = 0;
     const std::vector<double>& step = _stepHz[std::size_t(_current)];
     for (const double written : step) {
@@ -116,6 +153,9 @@ void NoteFollower::readHop() {
         if (!r.holdsNote || !(r.hz > 0) || r.energy < follow::kSilentEnergy)
             continue;
         const double c = centsBetween(r.hz, written);
+        if (!held || std::abs(c) < std::abs(heldCents))
+            heldCents = c;
+        held = true;
         if (std::abs(c) > follow::kReadingCents)
             continue;
         if (!heard || std::abs(c) < std::abs(cents))
@@ -129,29 +169,76 @@ void NoteFollower::readHop() {
         const auto [low, high] = std::minmax_element(step.begin(), step.end());
         heard = hearsTogether(*low, *high, cents, energy);
     }
-    if (!_stroke) {
-        // the note before rings on at this pitch: wait for a break or a dip and a new rise
-        _peak = std::max(_peak, energy);
-        if (!heard || energy < follow::kStrokeDip * _peak) {
-            _trough = _dipped ? std::min(_trough, energy) : energy;
-            _dipped = true;
-        } else if (_dipped && (energy > follow::kStrokeRise * _peak ||
-                               energy > follow::kStrokeRebound * _trough))
-            _stroke = true;
-        if (!_stroke)
-            return;
+    if (heard && (!held || std::abs(cents) <= std::abs(heldCents)))
+        heldCents = cents;
+    held = held || heard;
+    if (newSound(held, heard, heldCents, energy, step.size() == 1)) {
+        _carried = false;
+        _sinceSound = 0;
+        _run = 0;
     }
+    _lastHeld = held;
+    _lastCents = heldCents;
+    ++_sinceSound;
     if (!heard) {
         _run = 0;
         return;
     }
-    _runCents[std::size_t(_run % _holdHops)] = cents;
+    _runCents[_ringAt] = cents;
+    _ringAt = (_ringAt + 1) % _runCents.size();
     ++_run;
-    if (_run < _holdHops)
+    if (_carried && _repeat)
         return;
-    const double mean = std::accumulate(_runCents.begin(), _runCents.end(), 0.0) / _holdHops;
-    if (std::abs(mean) <= follow::kAcceptCents)
+    // A new sound is judged at first over the short hold, steady; later, or when it is the
+    // sound moved past, over the long hold.
+    if (!_carried && _sinceSound <= _freshHops) {
+        if (_run >= _holdHops && steadyMean(_holdHops) <= follow::kAcceptCents)
+            moveOn();
+    } else if (_run >= _carriedHops && std::abs(meanOf(_carriedHops)) <= follow::kAcceptCents) {
         moveOn();
+    }
+}
+
+double NoteFollower::meanOf(int hops) const {
+    double sum = 0;
+    for (int k = 1; k <= hops; ++k)
+        sum += _runCents[(_ringAt + _runCents.size() - std::size_t(k)) % _runCents.size()];
+    return sum / hops;
+}
+
+double NoteFollower::steadyMean(int hops) const {
+    double low = 1e9, high = -1e9;
+    for (int k = 1; k <= hops; ++k) {
+        const double c =
+            _runCents[(_ringAt + _runCents.size() - std::size_t(k)) % _runCents.size()];
+        low = std::min(low, c);
+        high = std::max(high, c);
+    }
+    return high - low <= follow::kSteadyCents ? std::abs(meanOf(hops)) : 1e9;
+}
+
+bool NoteFollower::newSound(bool held, bool heard, double cents, double energy, bool single) {
+    // a new stroke: the level dips and rises again
+    _peak = std::max(_peak, energy);
+    if (_dipped && heard &&
+        (energy > follow::kStrokeRise * _peak || energy > follow::kStrokeRebound * _trough)) {
+        _dipped = false;
+        _peak = energy;
+        return true;
+    }
+    if (energy < follow::kStrokeDip * _peak) {
+        _trough = _dipped ? std::min(_trough, energy) : energy;
+        _dipped = true;
+    }
+    if (_carried && _repeat)
+        return false;
+    // a pitch coming near the note waited for, or (a legato change) leaping toward it
+    if (!held)
+        return false;
+    if (!_lastHeld)
+        return true;
+    return single && std::abs(cents) < std::abs(_lastCents) &&
+           std::abs(cents - _lastCents) > follow::kLeapCents;
 }
 
 bool NoteFollower::hearsTogether(double low, double high, double& cents, double& energy) {
@@ -167,45 +254,59 @@ bool NoteFollower::hearsTogether(double low, double high, double& cents, double&
     energy = std::max(energy, total / window);
     if (total / window < follow::kSilentEnergy)
         return false;
-    double best = 2;
-    int bestLow = 0;
-    for (int a = lowFirst; a <= lowLast; ++a) {
-        for (int b = highFirst; b <= highLast; ++b) {
-            double residual = 0, power = 0;
-            for (int n = 0; n < window; ++n) {
-                const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
-                residual += r * r;
-                power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] +
-                         double(x[n + b]) * x[n + b] + double(x[n + a + b]) * x[n + a + b];
-            }
-            const double d = power > 0 ? residual / power : 2;
-            if (d < best) {
-                best = d;
-                bestLow = a;
+    // each note's period alone, then both together from there, step by step to the least residual
+    const auto [a0, oneLow] = bestSingleLag(x, window, lowFirst, lowLast);
+    const auto [b0, oneHigh] = bestSingleLag(x, window, highFirst, highLast);
+    int a = a0, b = b0;
+    double best = pairResidual(x, window, a, b);
+    for (int steps = 0; steps < 2 * (lowLast - lowFirst + highLast - highFirst); ++steps) {
+        int nextA = a, nextB = b;
+        for (int da = -1; da <= 1; ++da) {
+            for (int db = -1; db <= 1; ++db) {
+                const int ta = a + da, tb = b + db;
+                if ((da == 0 && db == 0) || ta < lowFirst || ta > lowLast || tb < highFirst ||
+                    tb > highLast)
+                    continue;
+                const double d = pairResidual(x, window, ta, tb);
+                if (d < best) {
+                    best = d;
+                    nextA = ta;
+                    nextB = tb;
+                }
             }
         }
+        if (nextA == a && nextB == b)
+            break;
+        a = nextA;
+        b = nextB;
     }
-    if (!(best < follow::kChordResidual))
+    // one tone that either period half cancels is no double stop: both must be needed
+    if (!(best < follow::kChordResidual) ||
+        !(best < follow::kChordGain * std::min(oneLow, oneHigh)))
         return false;
-    cents = centsBetween(_rate / double(bestLow), low);
+    cents = centsBetween(_rate / double(a), low);
     return true;
 }
 
 void NoteFollower::moveOn() {
     _moves.push_back({_current, _written});
-    const std::vector<double> heard = _stepHz[std::size_t(_current)];
     ++_current;
     _movedAt = _written;
-    startStep(heard);
+    startStep(_current - 1);
 }
 
-void NoteFollower::startStep(const std::vector<double>& previousHz) {
+void NoteFollower::startStep(int previous) {
     _run = 0;
     _dipped = false;
     _peak = 0;
     _trough = 0;
-    _stroke =
-        done() || previousHz.empty() || !sharesPitch(_stepHz[std::size_t(_current)], previousHz);
+    _previous = done() ? -1 : previous;
+    _carried = _previous >= 0;
+    _sinceSound = _carried ? _freshHops + 1 : 0;
+    _lastHeld = true; // the sound moved past counts as near until a reading shows otherwise
+    _lastCents = 0;
+    _repeat =
+        _carried && sharesPitch(_stepHz[std::size_t(_current)], _stepHz[std::size_t(_previous)]);
 }
 
 void NoteFollower::restart() {
@@ -216,13 +317,11 @@ void NoteFollower::restart() {
     _untilHop = _hop;
     _current = 0;
     _moves.clear();
-    startStep({});
+    startStep(-1);
 }
 
 void NoteFollower::jumpTo(int step) {
-    const std::vector<double> last = _current > 0 && _current <= int(_steps.size())
-                                         ? _stepHz[std::size_t(_current - 1)]
-                                         : std::vector<double>{};
+    const int last = _current > 0 && _current <= int(_steps.size()) ? _current - 1 : -1;
     _current = std::clamp(step, 0, int(_steps.size()));
     _movedAt = _written;
     startStep(last);

@@ -87,17 +87,23 @@ TEST(NoteFollower, ARepeatedNoteNeedsANewStroke) {
     const std::vector<int> keys = {69, 69, 71};
     TakeSound sound;
     sound.seconds = 3.0;
-    // one long stroke on A4, then a new stroke on it, then B4
-    std::vector<PlayedNote> notes = played({69, 69, 71}, {0.3, 1.4, 2.2});
-    notes[0].length = 1.0;
-    const auto take = synthesiseTake(notes, sound);
-    NoteFollower follower(routine(keys), sound.rate);
-    const std::vector<double> moves = follow(follower, take, sound.rate);
-    ASSERT_EQ(moves.size(), 3u);
-    EXPECT_LT(moves[0], 0.4);
-    EXPECT_GT(moves[1], 1.4); // not while the first stroke rings on
-    EXPECT_LT(moves[1], 1.5);
-    EXPECT_GT(moves[2], 2.2);
+    // one long stroke on A4, then a new stroke on it (as loud, or far quieter than the first
+    // one's peak), then B4
+    for (const double level : {0.25, 0.08}) {
+        SCOPED_TRACE(level);
+        std::vector<PlayedNote> notes = played({69, 69, 71}, {0.3, 1.4, 2.2});
+        notes[0].length = 1.0;
+        notes[0].level = 0.3;
+        notes[1].level = level;
+        const auto take = synthesiseTake(notes, sound);
+        NoteFollower follower(routine(keys), sound.rate);
+        const std::vector<double> moves = follow(follower, take, sound.rate);
+        ASSERT_EQ(moves.size(), 3u);
+        EXPECT_LT(moves[0], 0.4);
+        EXPECT_GT(moves[1], 1.4); // not while the first stroke rings on
+        EXPECT_LT(moves[1], 1.5);
+        EXPECT_GT(moves[2], 2.2);
+    }
 
     // one stroke held through both: it waits at the repeat
     NoteFollower held(routine(keys), sound.rate);
@@ -152,6 +158,51 @@ TEST(NoteFollower, WaitsAtANoteLeftOut) {
     const auto take = synthesiseTake(played({62, 69, 74}, {0.3, 1.2, 2.1}), sound);
     EXPECT_EQ(follow(follower, take, sound.rate).size(), 1u);
     EXPECT_EQ(follower.current(), 1);
+}
+
+TEST(NoteFollower, ANeighbouringSemitoneWithVibratoIsNotTheNote) {
+    // A semitone off played 35 cents toward the note waited for, with 30 cents of vibrato:
+    // its swings come within 50 cents of the note, its centre does not.
+    struct Case {
+        const char* name;
+        int neighbour;
+        double cents;
+        bool legato; // the note follows it by a legato change
+    };
+    const Case cases[] = {{"below, then the note", 68, 35, false},
+                          {"below, legato to the note", 68, 35, true},
+                          {"above, then the note", 70, -35, false},
+                          {"above, legato to the note", 70, -35, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeSound sound;
+        sound.seconds = 3.5;
+        // the neighbour is the note before, moved past, and rings on for 1.5 s
+        std::vector<PlayedNote> notes = played({c.neighbour, 69}, {0.3, 1.8}, 0, 0, c.legato);
+        notes[0].hz = keyHz(c.neighbour, c.cents);
+        notes[0].vibratoHz = 5.5;
+        notes[0].vibratoCents = 30;
+        NoteFollower follower(routine({c.neighbour, 69}), sound.rate);
+        const std::vector<double> moves =
+            follow(follower, synthesiseTake(notes, sound), sound.rate);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_GT(moves[1], 1.8);
+        EXPECT_LT(moves[1], 1.9);
+    }
+
+    // The note waited for left out and the neighbour above it held instead: a new sound is
+    // judged on its first 100 ms (here its vibrato swings away from the note first), and
+    // after that over 250 ms, its vibrato's mean.
+    TakeSound sound;
+    sound.seconds = 3.5;
+    std::vector<PlayedNote> gap = played({64, 70}, {0.3, 1.2});
+    gap[1].hz = keyHz(70, -35);
+    gap[1].vibratoHz = 5;
+    gap[1].vibratoCents = 30;
+    gap[1].length = 2.0;
+    NoteFollower waiting(routine({64, 69}), sound.rate);
+    EXPECT_EQ(follow(waiting, synthesiseTake(gap, sound), sound.rate).size(), 1u);
+    EXPECT_EQ(waiting.current(), 1);
 }
 
 TEST(NoteFollower, ADoubleStopMovesOnWhenEitherNoteIsHeard) {

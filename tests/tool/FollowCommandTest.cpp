@@ -1,8 +1,10 @@
 // velmora-tool follow as a process: takes of a sample routine synthesised with known onsets
 // (their due times from render --events, their pitches from inspect), played in full, with a
-// note left out, and at a steady slower pace than written; other WAV forms; and every error:
+// note left out, and at a steady slower pace than written; a routine of double stops played
+// with both notes, with either one, and with one left out; other WAV forms; and every error:
 // one line on stderr, nothing on stdout.
 #include "ProgramRun.h"
+#include "RoutineFixture.h"
 #include "SyntheticTake.h"
 #include "routine/NoteNames.h"
 #include "synth/WavWriter.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 namespace {
@@ -197,6 +200,144 @@ TEST_F(FollowCommandTest, ErrorsGoToStderrAlone) {
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     }
+}
+
+// A routine of double stops and single notes at 60 bpm (a second a quarter):
+// D4+A4 (half), E4, F#4 | G4+D5 (half), A4, B4 | A4+E5 (whole); notes 0 to 9 in that order.
+class FollowDoubleStopTest : public ::testing::Test {
+protected:
+    struct Note {
+        int key;
+        int chordWith; // the other note of its double stop, -1 for none
+    };
+    static inline const std::vector<Note> kNotes = {{62, 1}, {69, 0},  {64, -1}, {66, -1}, {67, 5},
+                                                    {74, 4}, {69, -1}, {71, -1}, {69, 9},  {76, 8}};
+    // Which notes of each double stop the learner plays, and a double stop left out.
+    struct Take {
+        const char* name;
+        bool lower;
+        bool upper;
+        int leftOut; // the first note of a double stop not played, -1: none
+    };
+    static constexpr Take kTakes[] = {{"both.wav", true, true, -1},
+                                      {"lower.wav", true, false, -1},
+                                      {"upper.wav", false, true, -1},
+                                      {"gap.wav", true, true, 4}};
+
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        using test::chordNote;
+        using test::note;
+        test::FixtureNote fSharp = note("F", 4, 1, 3, 4);
+        fSharp.alter = 1;
+        test::RoutineFixture routine;
+        routine.measures = {
+            {200,
+             {note("D", 4, 2, 3, 0), chordNote(note("A", 4, 2, 2, 0)), note("E", 4, 1, 3, 2),
+              fSharp}},
+            {200,
+             {note("G", 4, 2, 3, 5), chordNote(note("D", 5, 2, 2, 5)), note("A", 4, 1, 2, 0),
+              note("B", 4, 1, 2, 2)}},
+            {150, {note("A", 4, 4, 2, 0), chordNote(note("E", 5, 4, 1, 0))}},
+        };
+        QFile content(dir->path() + "/content.xml");
+        ASSERT_TRUE(content.open(QIODevice::WriteOnly));
+        content.write("<?xml version=\"1.0\"?><content><lesson id=\"t\" name=\"T\"><routine "
+                      "id=\"t1\" name=\"Pairs\" file=\"pairs.xml\" bpm=\"60\" runtime=\"10\" "
+                      "instrument=\"violin\" fretlimit=\"8\" minimumEasyFret=\"0\"/></lesson>"
+                      "</content>");
+        content.close();
+        QFile file(dir->path() + "/pairs.xml");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(routine.xml()));
+        file.close();
+
+        const ProgramRun events = runProgram(kTool, {"render", "--data", dir->path(), "--events"});
+        ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
+        due.assign(kNotes.size(), -1.0);
+        for (const QByteArray& line : events.out.split('\n')) {
+            const QJsonObject e = QJsonDocument::fromJson(line).object();
+            if (e["event"].toString() == "PLAY_NOTE" && e["note"].toInt() < int(kNotes.size()))
+                due[std::size_t(e["note"].toInt())] = e["t"].toDouble();
+        }
+        for (std::size_t k = 0; k < kNotes.size(); ++k)
+            ASSERT_GE(due[k], 0.0) << k;
+        for (const Take& take : kTakes) {
+            std::vector<PlayedNote> played;
+            for (std::size_t k = 0; k < kNotes.size(); ++k) {
+                const Note& n = kNotes[k];
+                if (n.chordWith >= 0 && n.chordWith < int(k))
+                    continue; // the double stop's upper note, played with its lower one
+                if (int(k) == take.leftOut)
+                    continue;
+                const std::size_t nextStep = k + (n.chordWith >= 0 ? 2 : 1);
+                const double next = nextStep < kNotes.size() ? due[nextStep] : due[k] + 4;
+                PlayedNote p;
+                p.start = due[k];
+                p.length = next - p.start - 0.06;
+                p.hz = keyHz(n.key, 10);
+                if (n.chordWith >= 0) {
+                    const double upper = keyHz(kNotes[std::size_t(n.chordWith)].key, -10);
+                    if (take.lower && take.upper)
+                        p.secondHz = upper;
+                    else if (take.upper)
+                        p.hz = upper;
+                }
+                played.push_back(p);
+            }
+            synth::WavWriter wav;
+            ASSERT_TRUE(wav.open(path(take.name).toStdString()));
+            wav.write(synthesiseTake(played, TakeSound{}));
+            ASSERT_TRUE(wav.finish());
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static QString path(const QString& name) { return dir->path() + QLatin1Char('/') + name; }
+
+    static QList<QJsonObject> follow(const QString& take) {
+        const ProgramRun r = runProgram(kTool, {"follow", "--data", dir->path(), take});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        return linesOf(r.out);
+    }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline std::vector<double> due;
+};
+
+TEST_F(FollowDoubleStopTest, OneLinePerNoteOfEachDoubleStopMovedPast) {
+    for (const Take& take : kTakes) {
+        if (take.leftOut >= 0)
+            continue;
+        SCOPED_TRACE(take.name);
+        const QList<QJsonObject> lines = follow(path(take.name));
+        ASSERT_EQ(lines.size(), qsizetype(kNotes.size()) + 1);
+        for (std::size_t k = 0; k < kNotes.size(); ++k) {
+            SCOPED_TRACE(k);
+            const QJsonObject& line = lines[qsizetype(k)];
+            EXPECT_EQ(line.keys(), (QStringList{"advanced_ms", "note"}));
+            EXPECT_EQ(line["note"].toInt(), int(k));
+            const double late = line["advanced_ms"].toDouble() - due[k] * 1000;
+            EXPECT_GE(late, 0);
+            EXPECT_LE(late, 100);
+            // both notes of a double stop are moved past at once
+            if (const int other = kNotes[k].chordWith; other >= 0) {
+                EXPECT_EQ(line["advanced_ms"], lines[other]["advanced_ms"]);
+            }
+        }
+        EXPECT_EQ(lines.back(), (QJsonObject{{"done", true}}));
+    }
+}
+
+TEST_F(FollowDoubleStopTest, WaitsAtTheFirstNoteOfADoubleStopLeftOut) {
+    const QList<QJsonObject> lines = follow(path("gap.wav"));
+    ASSERT_EQ(lines.size(), 5);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(lines[k]["note"].toInt(), k);
+    EXPECT_EQ(lines.back(), (QJsonObject{{"waiting", 4}}));
 }
 
 } // namespace
