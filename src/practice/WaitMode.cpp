@@ -13,6 +13,7 @@
 #include "routine/PracticeState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -70,14 +71,9 @@ void WaitMode::onPlay() {
     _follower = std::make_unique<listening::NoteFollower>(expected, kMicrophoneRate, _referenceHz);
     _stepSeconds.assign(_follower->steps().size(), 0.0);
     choosePassage();
-    // The sound heard last first, as if it went on: a note ringing on from the routine before is
-    // no new sound.
-    std::vector<float> carried;
-    carried.reserve(_heardCount);
-    for (std::size_t i = 0; i < _heardCount; ++i)
-        carried.push_back(_heard[(_heardAt + i) % _heard.size()]);
-    _follower->write(carried);
-    startAt(_firstStep);
+    if (_firstStep > 0)
+        _follower->jumpTo(_firstStep);
+    hearCarriedSound();
     _passFrom = _follower->samplesWritten();
     _movedAt = _passFrom;
     _tap = _microphone->start([this](std::span<const float> block) { onBlock(block); });
@@ -116,12 +112,20 @@ void WaitMode::choosePassage() {
     _passage = true;
 }
 
-void WaitMode::startAt(int step) {
-    // As if a note of the step's own pitch had just been passed: the step waits for a new
-    // sound, so a note still ringing from before PLAY (the routine before, whose end moved on to
-    // this one) is not taken for it.
-    _follower->jumpTo(step + 1);
-    _follower->jumpTo(step);
+void WaitMode::hearCarriedSound() {
+    const std::int64_t ended = std::exchange(_endedAtMs, -1);
+    if (ended < 0 || !Platform::installed() ||
+        Platform::clock().now() - ended > wait::kCarriedWithin.count())
+        return;
+    // The sound heard last, at the first step: what it moves past counts as the note before,
+    // and the first step waits again.
+    std::vector<float> carried;
+    carried.reserve(_heardCount);
+    for (std::size_t i = 0; i < _heardCount; ++i)
+        carried.push_back(_heard[(_heardAt + i) % _heard.size()]);
+    _follower->write(carried);
+    if (_follower->current() != _firstStep)
+        _follower->jumpTo(_firstStep);
 }
 
 void WaitMode::onBlock(std::span<const float> block) {
@@ -206,6 +210,8 @@ void WaitMode::endPass() {
 
 void WaitMode::finish() {
     stopFollowing();
+    if (Platform::installed())
+        _endedAtMs = Platform::clock().now();
     dispatch(AppEvent::COMPLETE);
 }
 
