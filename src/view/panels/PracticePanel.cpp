@@ -310,6 +310,9 @@ void PracticePanel::record() {
     if (!s)
         return;
     s->dispatchEvent(AppEvent(AppEvent::STOP));
+    // The take is the routine played in time: "Wait for me" goes off (its PLAY would play
+    // nothing and the recording would never reach the end).
+    s->dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, false));
     _take.clear();
     _assessment.reset();
     _summary->setText(QString());
