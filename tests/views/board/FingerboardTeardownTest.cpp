@@ -47,8 +47,14 @@ TEST_F(FingerboardTeardown, ABoardDeletedRightAfterAnEventLeavesNothingThatReach
         std::function<void()> before;
     };
     const Case cases[] = {
-        {"upcoming note", [this] { send(AppEvent::NEXT_NOTE, noteFor({3, 1})); }},
-        {"sounding note", [this] { send(AppEvent::PLAY_NOTE, noteFor({2, 2}, 2)); }},
+        {"upcoming note",
+         [this] {
+             send(AppEvent::NEXT_NOTE, noteFor({3, 1}));
+         }},
+        {"sounding note",
+         [this] {
+             send(AppEvent::PLAY_NOTE, noteFor({2, 2}, 2));
+         }},
         {"upcoming and sounding",
          [this] {
              send(AppEvent::PLAY_NOTE, noteFor({0, 1}));
