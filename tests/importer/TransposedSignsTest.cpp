@@ -17,8 +17,8 @@ namespace velmora {
 namespace {
 
 // A note in 4/4 at one division per quarter; extra after the pitch (its accidental).
-QString note(const char* step, int octave, int duration, const char* type,
-             const char* extra = "", int alter = 0) {
+QString note(const char* step, int octave, int duration, const char* type, const char* extra = "",
+             int alter = 0) {
     return QStringLiteral("<note><pitch><step>%1</step>%2<octave>%3</octave></pitch>"
                           "<duration>%4</duration><voice>1</voice><type>%5</type>%6</note>")
         .arg(QString::fromLatin1(step),
@@ -78,11 +78,11 @@ TEST(TransposingParts, ShowTheirSoundingSigns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray bytes = transposedScore(c.measure, c.writtenFifths, QString::fromLatin1(c.transpose));
+        const QByteArray bytes =
+            transposedScore(c.measure, c.writtenFifths, QString::fromLatin1(c.transpose));
         ScoreImportOptions violin;
         violin.instrument = InstrumentVariant::find(QStringLiteral("violin"));
-        const auto r =
-            ScoreImport::importBytes(bytes, QStringLiteral("piece.musicxml"), violin);
+        const auto r = ScoreImport::importBytes(bytes, QStringLiteral("piece.musicxml"), violin);
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         const ImportedRoutine& routine = r.value().routines.front();
         pugi::xml_document doc;
