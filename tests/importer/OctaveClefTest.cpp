@@ -295,6 +295,20 @@ TEST(OctaveClefParts, TheTranspositionAndTheInstrumentsStaff) {
          0,
          0,
          -2},
+        {"a change from the B-flat to the A clarinet: the notes and the key from there",
+         "violin",
+         {note("E", 5, 4, "whole"),
+          QStringLiteral("<attributes><transpose><diatonic>-2</diatonic><chromatic>-3"
+                         "</chromatic></transpose></attributes>") +
+              note("E", 5, 4, "whole")},
+         clarinet,
+         {},
+         {"D5/2:5", "C#5/2:4"},
+         "G2",
+         "",
+         0,
+         -2,
+         3},
         {"a bass clarinet's: the octave and the major second down",
          "cello",
          {note("D", 4, 4, "whole")},
@@ -314,6 +328,15 @@ TEST(OctaveClefParts, TheTranspositionAndTheInstrumentsStaff) {
          {"D4/1:5"},
          "G2",
          "the doubling an octave below (the notes played once)"},
+        {"a doubling an octave above, said as above",
+         "violin",
+         {note("D", 5, 4, "whole")},
+         QStringLiteral("<transpose><chromatic>0</chromatic><double above=\"yes\"/>"
+                        "</transpose>"),
+         {},
+         {"D5/2:5"},
+         "G2",
+         "the doubling an octave above (the notes played once)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
