@@ -52,6 +52,8 @@ public:
     int stringTracks() const { return _stringsNo; }
     int ticks() const { return _ticks; }
     int soundMode() const { return _metronome; }
+    // "Wait for me" is on: PLAY follows the learner and sounds nothing.
+    bool waitsForMe() const { return _waitForMe; }
     const Tuning& tuning() const { return _tuning; }
     int minimumFret() const { return _minimumFret; }
     // Why the kept passage and plan of the routine loaded last were refused ("" when they were

@@ -278,7 +278,8 @@ bool ControlBar::eventFilter(QObject* watched, QEvent* event) {
             _loop->click();
         return true;
     case Qt::Key_W:
-        if (!key->isAutoRepeat())
+        // Not under the timing test, which needs the routine played in time.
+        if (!key->isAutoRepeat() && !AppSettings::performButton)
             s->dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, !_waitForMe));
         return true;
     default:

@@ -214,6 +214,11 @@ void ControlBar::onAdvancedChoice(int index) {
             return;
         if (DisplayObject* panel = makePanel(ControlPanel::TimingTest)) {
             send(AppEvent::STOP);
+            // The test scores the routine played in time: "Wait for me" goes off, and stays
+            // off while the panel is open (its PLAY would play nothing).
+            if (_waitForMe)
+                if (Stage* s = stage())
+                    s->dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, false));
             hideLessonSelector();
             removeNavigator();
             hideCustomLessonEditor();

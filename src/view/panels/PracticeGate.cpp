@@ -35,6 +35,7 @@ bool PracticeGate::start() {
     if (!_microphone || !PracticeState::planOn || !PracticeState::plan.gated ||
         _player.notes().isEmpty())
         return false;
+    waitForMeOff();
     _running = true;
     _done = false;
     _pass = 0;
@@ -45,7 +46,17 @@ bool PracticeGate::start() {
     return true;
 }
 
+// Each pass is heard played in time: "Wait for me" goes off (its PLAY would play nothing). A
+// following it ends sends STOP, which ends the plan when it runs.
+void PracticeGate::waitForMeOff() {
+    if (_player.waitsForMe())
+        _stage.dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, false));
+}
+
 void PracticeGate::playPass() {
+    waitForMeOff();
+    if (!_running)
+        return;
     ++_pass;
     _player.setGateStep(_step);
     _bpm = PracticePlan::bpmAt(RoutineState::bpm, PracticeState::plan.percentOfStep(_step));

@@ -18,7 +18,8 @@ class PlayerController;
 // through the microphone with the music and the drone silenced and the clicks kept; after each
 // pass the assessor scores it (the share of its notes both in tune and on time) and the plan
 // steps up, holds or steps back (PracticePlan::stepAfter) before the next pass, counted in
-// again at the new tempo. It ends after a good pass at the target, or on a STOP from anyone.
+// again at the new tempo. "Wait for me" goes off for each pass. It ends after a good pass at the
+// target, or on a STOP from anyone.
 class PracticeGate : public QObject {
     Q_OBJECT
 
@@ -48,6 +49,7 @@ public:
     static constexpr std::chrono::milliseconds kPause{1200};
 
 private:
+    void waitForMeOff();
     void playPass();
     void onComplete();
     void onStop();

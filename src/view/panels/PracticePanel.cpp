@@ -167,7 +167,9 @@ PracticePanel::PracticePanel(Services services)
     if (_services.waitMode) {
         _waitSwitch =
             _content->addChild(new PracticeButton(QStringLiteral("Wait for me"), 150, [this] {
-                if (Stage* s = stage())
+                // Not under the timing test, which needs the routine played in time.
+                Stage* s = stage();
+                if (s && !AppSettings::performButton)
                     s->dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, !_services.waitMode->isOn()));
             }));
         _waitSwitch->setPos(0, kWaitY);

@@ -8,14 +8,18 @@
 
 #include "SyntheticTake.h"
 #include "ToolsFixture.h"
+#include "model/AppSettings.h"
 #include "routine/MeasureMap.h"
 #include "routine/NoteSchedule.h"
 #include "routine/PracticeState.h"
 #include "ui/Label.h"
 #include "view/controls/ControlBar.h"
 #include "view/controls/ControlBarButton.h"
+#include "view/menus/PopupMenu.h"
 #include "view/panels/PracticeButton.h"
+#include "view/panels/PracticeGate.h"
 #include "view/panels/PracticePanel.h"
+#include "view/panels/TimingTestPanel.h"
 #include "view/screen/MainScreen.h"
 
 #include <QCoreApplication>
@@ -186,6 +190,84 @@ TEST_F(WaitModeTest, TheWKeyTurnsItOver) {
     send(AppEvent::STOP);
     key(Qt::Key_W, "w");
     EXPECT_FALSE(wait.isOn());
+}
+
+// What is heard played in time turns the mode off and plays as it does with the mode off: the
+// timing test ("Perform", then PLAY; W does nothing while it is open) and the gated plan's
+// heard passes (their count-in included).
+TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
+    struct Heard {
+        bool on = true;
+        bool following = true;
+        bool playing = false;
+        QStringList played;
+        bool operator==(const Heard&) const = default;
+    };
+    TimingTestPanel* timing = nullptr;
+    std::unique_ptr<PracticeGate> gate;
+    const struct {
+        const char* name;
+        std::function<void()> start;
+        std::function<void()> end;
+    } cases[] = {
+        {"timing test",
+         [&] {
+             click(bar().advancedButton());
+             PopupMenu* menu = bar().advancedMenu();
+             ASSERT_TRUE(menu);
+             click(menu->rows()[int(menu->btns().indexOf("Perform"))]);
+             for (QGraphicsItem* item : stage->root()->children())
+                 if (auto* p = dynamic_cast<TimingTestPanel*>(item))
+                     timing = p;
+             ASSERT_TRUE(timing);
+             key(Qt::Key_W, "w");
+             send(AppEvent::PLAY);
+         },
+         [&] {
+             send(AppEvent::STOP);
+             if (timing)
+                 click(timing->closeButton());
+             timing = nullptr;
+         }},
+        {"gated plan",
+         [&] {
+             PracticeState::setPassage(1, 1);
+             PracticeState::planOn = true;
+             PracticeState::plan.gated = true;
+             PracticeState::plan.countInBars = 1;
+             gate = std::make_unique<PracticeGate>(*stage, *player, &platform.microphone);
+             ASSERT_TRUE(gate->start());
+             EXPECT_TRUE(platform.microphone.isCapturing());
+         },
+         [&] {
+             send(AppEvent::STOP);
+             gate.reset();
+             PracticeState::reset();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heard heard[2];
+        for (const bool waitOn : {false, true}) {
+            platform.microphone.setRecording(take(6), false);
+            send(AppEvent::WAIT_FOR_ME, waitOn);
+            played.clear();
+            c.start();
+            waitFor(3000ms);
+            Heard& h = heard[waitOn ? 1 : 0];
+            h.on = wait.isOn();
+            h.following = wait.isFollowing();
+            h.playing = engine().playing();
+            h.played = played;
+            c.end();
+        }
+        EXPECT_FALSE(heard[0].on);
+        EXPECT_FALSE(heard[0].following);
+        EXPECT_TRUE(heard[0].playing);
+        EXPECT_FALSE(heard[0].played.isEmpty());
+        EXPECT_EQ(heard[1], heard[0]);
+        EXPECT_FALSE(AppSettings::performButton);
+    }
 }
 
 TEST_F(WaitModeTest, TheEndTellsTheTimeTakenAndCompletes) {
