@@ -8,6 +8,7 @@
 
 #include "SyntheticTake.h"
 #include "ToolsFixture.h"
+#include "assets/buttons/Close.h"
 #include "model/AppSettings.h"
 #include "routine/MeasureMap.h"
 #include "routine/NoteSchedule.h"
@@ -16,6 +17,7 @@
 #include "view/controls/ControlBar.h"
 #include "view/controls/ControlBarButton.h"
 #include "view/menus/PopupMenu.h"
+#include "view/menus/PopupMenuRow.h"
 #include "view/panels/PracticeButton.h"
 #include "view/panels/PracticeGate.h"
 #include "view/panels/PracticePanel.h"
@@ -209,6 +211,7 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
         const char* name;
         std::function<void()> start;
         std::function<void()> end;
+        std::chrono::milliseconds heardFor; // past the count-in
     } cases[] = {
         {"timing test",
          [&] {
@@ -228,7 +231,8 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
              if (timing)
                  click(timing->closeButton());
              timing = nullptr;
-         }},
+         },
+         3000ms},
         {"gated plan",
          [&] {
              PracticeState::setPassage(1, 1);
@@ -243,7 +247,8 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
              send(AppEvent::STOP);
              gate.reset();
              PracticeState::reset();
-         }},
+         },
+         12000ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,7 +258,7 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
             send(AppEvent::WAIT_FOR_ME, waitOn);
             played.clear();
             c.start();
-            waitFor(3000ms);
+            waitFor(c.heardFor);
             Heard& h = heard[waitOn ? 1 : 0];
             h.on = wait.isOn();
             h.following = wait.isFollowing();
