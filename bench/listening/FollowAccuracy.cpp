@@ -206,10 +206,11 @@ int main(int argc, char** argv) {
     for (const double b : all)
         sum += b;
     std::printf("work per 10 ms block (processor time): mean %.4f ms, 99th percentile %.4f ms, "
-                "most %.4f ms (%zu blocks, %.0f s of audio); wall clock: 99th percentile %.4f "
-                "ms, most %.4f ms\n",
+                "99.99th %.4f ms, most %.4f ms (%zu blocks, %.0f s of audio); wall clock: 99th "
+                "percentile %.4f ms, most %.4f ms\n",
                 all.empty() ? 0.0 : 1000 * sum / double(all.size()),
-                1000 * single.percentile(all, 0.99), 1000 * single.percentile(all, 1.0), all.size(),
-                audio, 1000 * single.percentile(wall, 0.99), 1000 * single.percentile(wall, 1.0));
+                1000 * single.percentile(all, 0.99), 1000 * single.percentile(all, 0.9999),
+                1000 * single.percentile(all, 1.0), all.size(), audio,
+                1000 * single.percentile(wall, 0.99), 1000 * single.percentile(wall, 1.0));
     return 0;
 }

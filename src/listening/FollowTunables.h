@@ -47,6 +47,9 @@ inline constexpr double kStrokeRebound = 4.0;
 // frame is kChordPeriods periods of the lower note.
 inline constexpr double kChordResidual = 0.3;
 inline constexpr double kChordGain = 0.35;
+// Half the lower period cancelling within this of the whole period means the pair sounds an
+// octave up.
+inline constexpr double kChordOctaveMargin = 0.12;
 inline constexpr double kChordPeriods = 3.0;
 // Pitches an expected note may be read against down to this (the tracker's ring is sized for
 // the lowest expected note below it).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -48,18 +49,42 @@ double lowestOf(const std::vector<std::vector<double>>& steps) {
     return lowest;
 }
 
-// The residual of cancelling one period a, over the frame's energy at both ends.
-double singleResidual(const float* x, int window, int a) {
-    double residual = 0, power = 0;
-    for (int n = 0; n < window; ++n) {
-        const double r = double(x[n]) - x[n + a];
+using Lanes = float __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELMORA_CHORD_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELMORA_CHORD_CLONES
+#endif
+
+// The residual of cancelling one period a, over the frame's energy at both ends, eight
+// samples at a time.
+VELMORA_CHORD_CLONES double singleResidual(const float* x, int window, int a) noexcept {
+    Lanes residual{}, power{};
+    int n = 0;
+    for (; n + kLanes <= window; n += kLanes) {
+        Lanes x0, xa;
+        std::memcpy(&x0, x + n, sizeof x0);
+        std::memcpy(&xa, x + n + a, sizeof xa);
+        const Lanes r = x0 - xa;
         residual += r * r;
-        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a];
+        power += x0 * x0 + xa * xa;
     }
-    return power > 0 ? residual / power : 2;
+    double res = 0, pow = 0;
+    for (int k = 0; k < kLanes; ++k) {
+        res += double(residual[k]);
+        pow += double(power[k]);
+    }
+    for (; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a];
+        res += r * r;
+        pow += double(x[n]) * x[n] + double(x[n + a]) * x[n + a];
+    }
+    return pow > 0 ? res / pow : 2;
 }
 
-std::pair<int, double> bestSingleLag(const float* x, int window, int first, int last) {
+std::pair<int, double> bestSingleLag(const float* x, int window, int first, int last) noexcept {
     std::pair<int, double> best{first, 2.0};
     for (int a = first; a <= last; ++a) {
         const double d = singleResidual(x, window, a);
@@ -70,15 +95,31 @@ std::pair<int, double> bestSingleLag(const float* x, int window, int first, int 
 }
 
 // The residual of cancelling two periods a and b at once.
-double pairResidual(const float* x, int window, int a, int b) {
-    double residual = 0, power = 0;
-    for (int n = 0; n < window; ++n) {
-        const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
+VELMORA_CHORD_CLONES double pairResidual(const float* x, int window, int a, int b) noexcept {
+    Lanes residual{}, power{};
+    int n = 0;
+    for (; n + kLanes <= window; n += kLanes) {
+        Lanes x0, xa, xb, xab;
+        std::memcpy(&x0, x + n, sizeof x0);
+        std::memcpy(&xa, x + n + a, sizeof xa);
+        std::memcpy(&xb, x + n + b, sizeof xb);
+        std::memcpy(&xab, x + n + a + b, sizeof xab);
+        const Lanes r = x0 - xa - xb + xab;
         residual += r * r;
-        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] + double(x[n + b]) * x[n + b] +
-                 double(x[n + a + b]) * x[n + a + b];
+        power += x0 * x0 + xa * xa + xb * xb + xab * xab;
     }
-    return power > 0 ? residual / power : 2;
+    double res = 0, pow = 0;
+    for (int k = 0; k < kLanes; ++k) {
+        res += double(residual[k]);
+        pow += double(power[k]);
+    }
+    for (; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
+        res += r * r;
+        pow += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] + double(x[n + b]) * x[n + b] +
+               double(x[n + a + b]) * x[n + a + b];
+    }
+    return pow > 0 ? res / pow : 2;
 }
 
 } // namespace
@@ -284,6 +325,11 @@ bool NoteFollower::hearsTogether(double low, double high, double& cents, double&
     if (!(best < follow::kChordResidual) ||
         !(best < follow::kChordGain * std::min(oneLow, oneHigh)))
         return false;
+    // nor is the pair an octave up, which half the lower period cancels as well
+    for (int half = a / 2; half <= (a + 1) / 2; ++half) {
+        if (half >= 2 && singleResidual(x, window, half) < oneLow + follow::kChordOctaveMargin)
+            return false;
+    }
     cents = centsBetween(_rate / double(a), low);
     return true;
 }

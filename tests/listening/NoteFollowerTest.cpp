@@ -223,6 +223,34 @@ TEST(NoteFollower, ADoubleStopMovesOnWhenEitherNoteIsHeard) {
     EXPECT_EQ(follow(upper, take, sound.rate).size(), 3u);
 }
 
+TEST(NoteFollower, OtherTonesAreNoDoubleStop) {
+    // Waiting at D4+F#4: tones that cancelling both periods at once leaves little of, though
+    // neither note of the double stop sounds.
+    std::vector<ExpectedNote> notes = {
+        {0, 50, 0, 0.5, 0}, {1, 62, 0.5, 0.5, 1}, {2, 66, 0.5, 0.5, 1}};
+    struct Case {
+        const char* name;
+        int key;
+        int second; // 0: none
+    };
+    const Case cases[] = {{"the octave above the lower note", 74, 0},
+                          {"the octave above the upper note", 78, 0},
+                          {"both notes an octave up", 74, 78},
+                          {"a note between them", 64, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeSound sound;
+        sound.seconds = 2.5;
+        std::vector<PlayedNote> take = played({50, c.key}, {0.3, 1.0});
+        take[1].length = 1.3;
+        if (c.second != 0)
+            take[1].secondHz = keyHz(c.second);
+        NoteFollower follower(notes, sound.rate);
+        EXPECT_EQ(follow(follower, synthesiseTake(take, sound), sound.rate).size(), 1u);
+        EXPECT_EQ(follower.current(), 1);
+    }
+}
+
 TEST(NoteFollower, BlockSizesDoNotChangeWhereItMoves) {
     const std::vector<int> keys = {67, 74, 71};
     TakeSound sound;
