@@ -161,15 +161,18 @@ int main(int argc, char** argv) {
             if (gap == s.truth.end())
                 continue;
             const auto missing = std::size_t(gap - s.truth.begin());
-            // Judged where the take ends, or where a later note of the same pitch is played.
+            // Judged where the take ends, or where a later note of the same pitch is played
+            // (one left out too does not count).
             const auto again = std::find_if(
                 s.expected.begin() + std::ptrdiff_t(missing) + 1, s.expected.end(),
-                [&](const listening::ExpectedNote& e) { return e.key == s.expected[missing].key; });
+                [&](const listening::ExpectedNote& e) {
+                    return e.key == s.expected[missing].key && s.truth[std::size_t(e.note)].played;
+                });
             std::size_t until = take.size();
             if (again != s.expected.end()) {
                 ++tally.sharedPitch;
-                const bench::NoteTruth& t = s.truth[std::size_t(again - s.expected.begin())];
-                until = t.played ? std::size_t(t.onset * s.sound.rate) : until;
+                until = std::size_t(s.truth[std::size_t(again - s.expected.begin())].onset *
+                                    s.sound.rate);
             }
             // set on past any miss before the left-out note: only the wait at it is judged
             follow(s, take, int(missing), tally, f, false, until);

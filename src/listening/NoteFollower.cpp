@@ -367,8 +367,13 @@ void NoteFollower::restart() {
 }
 
 void NoteFollower::jumpTo(int step) {
-    const int last = _current > 0 && _current <= int(_steps.size()) ? _current - 1 : -1;
+    // What sounds now is the last step moved past, or the one waited at, played but not heard.
+    const int waited = _current;
+    int last = _current > 0 && _current <= int(_steps.size()) ? _current - 1 : -1;
     _current = std::clamp(step, 0, int(_steps.size()));
+    if (!done() && waited < int(_steps.size()) && waited != _current &&
+        sharesPitch(_stepHz[std::size_t(_current)], _stepHz[std::size_t(waited)]))
+        last = waited;
     _movedAt = _written;
     startStep(last);
 }

@@ -56,7 +56,8 @@ public:
     const std::vector<Move>& write(std::span<const float> block);
     // Back to the first step, the microphone forgotten.
     void restart();
-    // Continue at step (a passage's start); what was heard is forgotten.
+    // Continue at step (a passage's start); what was heard is forgotten, but a sound ringing
+    // on from the last step moved past or the one waited at is not taken for a new stroke.
     void jumpTo(int step);
 
 private:

@@ -283,6 +283,21 @@ TEST(NoteFollower, JumpingBackToAPassageStartNeedsThatNoteAgain) {
     const std::vector<double> again = follow(follower, rest, sound.rate);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_GT(again[0] + 1.9, 2.9);
+
+    // A jump while the note waited for sounds, not heard yet, to a step of its pitch: that
+    // sound ringing on does not count either.
+    const std::vector<int> scale = {64, 69, 71, 69};
+    std::vector<PlayedNote> held = played({64, 69}, {0.3, 1.0});
+    held[1].length = 2.0;
+    const auto heldTake = synthesiseTake(held, sound);
+    NoteFollower waiting(routine(scale), sound.rate);
+    const std::size_t at = std::size_t(1.01 * sound.rate); // before the follower can hear it
+    std::vector<float> before(heldTake.begin(), heldTake.begin() + long(at));
+    std::vector<float> after(heldTake.begin() + long(at), heldTake.end());
+    EXPECT_EQ(follow(waiting, before, sound.rate).size(), 1u);
+    waiting.jumpTo(3);
+    EXPECT_TRUE(follow(waiting, after, sound.rate).empty());
+    EXPECT_EQ(waiting.current(), 3);
 }
 
 } // namespace
