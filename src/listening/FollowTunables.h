@@ -40,11 +40,14 @@ inline constexpr double kStrokeRise = 0.7;
 inline constexpr double kStrokeRebound = 4.0;
 // A double stop's two tones are not periodic at either note's period. Played together they
 // are heard by cancelling both: the residual x(t) - x(t+a) - x(t+b) + x(t+a+b) over the
-// frame's energy, at the periods a and b of the two notes searched within kAcceptCents, must
+// frame's energy, at the periods a and b of the two notes searched within kChordSearchCents
+// (a least residual at a band's end does not count; the lower period, refined between lags,
+// is then judged as a reading against kAcceptCents), must
 // fall below kChordResidual, and below kChordGain times the residual of cancelling either
 // period alone (a single tone that one period half cancels is no double stop). The search
 // starts at each period's best lag alone and steps to the least residual of the pair. The
 // frame is kChordPeriods periods of the lower note.
+inline constexpr double kChordSearchCents = 70.0;
 inline constexpr double kChordResidual = 0.3;
 inline constexpr double kChordGain = 0.35;
 // Half the lower period cancelling within this of the whole period means the pair sounds an

@@ -30,9 +30,9 @@ bool sharesPitch(const std::vector<double>& a, const std::vector<double>& b) {
     return false;
 }
 
-// The period lags, in whole samples, of pitches within kAcceptCents of hz.
+// The period lags, in whole samples, of pitches within kChordSearchCents of hz.
 std::pair<int, int> lagsNear(double hz, double rate) {
-    const double spread = std::pow(2.0, follow::kAcceptCents / 1200);
+    const double spread = std::pow(2.0, follow::kChordSearchCents / 1200);
     return {std::max(2, int(std::floor(rate / (hz * spread)))), int(std::ceil(rate * spread / hz))};
 }
 
@@ -321,6 +321,9 @@ bool NoteFollower::hearsTogether(double low, double high, double& cents, double&
         a = nextA;
         b = nextB;
     }
+    // a least residual at a band's end is a slope toward a period outside it
+    if (a == lowFirst || a == lowLast || b == highFirst || b == highLast)
+        return false;
     // one tone that either period half cancels is no double stop: both must be needed
     if (!(best < follow::kChordResidual) ||
         !(best < follow::kChordGain * std::min(oneLow, oneHigh)))
@@ -330,7 +333,12 @@ bool NoteFollower::hearsTogether(double low, double high, double& cents, double&
         if (half >= 2 && singleResidual(x, window, half) < oneLow + follow::kChordOctaveMargin)
             return false;
     }
-    cents = centsBetween(_rate / double(a), low);
+    // the lower period between lags, at the vertex of a parabola through its neighbours
+    const double before = pairResidual(x, window, a - 1, b);
+    const double after = pairResidual(x, window, a + 1, b);
+    const double curve = before - 2 * best + after;
+    const double offset = curve > 0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0;
+    cents = centsBetween(_rate / (a + offset), low);
     return true;
 }
 
