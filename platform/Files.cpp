@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/FileSet.h"
 #include "platform/PlatformTunables.h"
 
 #include <QDir>
@@ -97,6 +98,18 @@ Status Files::writeBytes(const QString& path, const QByteArray& bytes) {
 
 Status Files::writeText(const QString& path, const QString& text) {
     return writeBytes(path, text.toUtf8());
+}
+
+Status Files::writeAll(const QList<QPair<QString, QByteArray>>& files) {
+    QList<FileSet::Entry> entries;
+    entries.reserve(files.size());
+    for (const auto& [path, bytes] : files) {
+        const QString full = absolutePath(path);
+        if (full.isEmpty() || full == _root)
+            return Status::failure(QStringLiteral("path outside storage: ") + path);
+        entries.append({full, bytes});
+    }
+    return FileSet::write(entries, _durable);
 }
 
 bool Files::exists(const QString& path) const {

@@ -4,7 +4,9 @@
 #include "platform/Result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,9 @@ public:
     Result<QString> readText(const QString& path) const;
     Status writeBytes(const QString& path, const QByteArray& bytes);
     Status writeText(const QString& path, const QString& text);
+    // Writes the files as one set (FileSet): afterwards all of them are on disk, or, on a
+    // failure, none has changed.
+    Status writeAll(const QList<QPair<QString, QByteArray>>& files);
     bool exists(const QString& path) const;
     bool isFolder(const QString& path) const;
     // Removes a file or a whole folder; a missing path is a success.

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <cstddef>
 
 namespace velmora::platform_config {
 
@@ -34,5 +35,7 @@ inline constexpr QSize kWindowFrameAllowance{16, 40};
 inline constexpr const char* kStorageLockFile = "instance.lock";
 // Folder under the storage root for temporary files.
 inline constexpr const char* kTempFolder = "tmp";
+// Most threads that flush the files of one set to the disk at once.
+inline constexpr std::size_t kFileSetSyncThreads = 64;
 
 } // namespace velmora::platform_config

@@ -3,12 +3,12 @@
 // stdout, or one line on stderr and nothing written.
 #include "importer/ScoreImport.h"
 #include "model/AppSettings.h"
+#include "platform/FileSet.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -64,16 +64,13 @@ int runImportCommand(int argc, char** argv) {
         out.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? out.chopped(4) : out;
     for (std::size_t k = 0; k < count; ++k)
         targets << (count == 1 ? out : QStringLiteral("%1_%2.xml").arg(stem).arg(k + 1));
-    for (std::size_t k = 0; k < count; ++k) {
-        QSaveFile target(targets[qsizetype(k)]);
-        const QByteArray bytes = lesson.routines[k].xml.toUtf8();
-        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
-            !target.commit()) {
-            for (std::size_t j = 0; j < k; ++j)
-                QFile::remove(targets[qsizetype(j)]);
-            return fail(QStringLiteral("%1 cannot be written").arg(targets[qsizetype(k)]));
-        }
-    }
+    // All routines or, on a failure, none: the files it would replace keep their content.
+    QList<FileSet::Entry> files;
+    for (std::size_t k = 0; k < count; ++k)
+        files.append(
+            {QFileInfo(targets[qsizetype(k)]).absoluteFilePath(), lesson.routines[k].xml.toUtf8()});
+    if (const Status written = FileSet::write(files); !written)
+        return fail(written.error());
     auto counts = [](const ImportedRoutine& r) {
         return QJsonObject{{"name", r.name},      {"measures", r.measures},
                            {"notes", r.notes},    {"chords", r.chords},

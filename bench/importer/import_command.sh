@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Times velmora-tool import as a whole process on a long étude as a notation program writes it:
 # 1800 measures of 4/4, 10 000 notes (eighths, quarters, halves, dotted rhythms, a double stop
-# every 18 measures, with stems, beams, slurs and dynamics), RUNS times:
-#   bench/importer/import_command.sh BUILD [RUNS]
+# every 18 measures, with stems, beams, slurs and dynamics), RUNS times, writing its 57 routines
+# into a new folder under DIR (default: the temporary folder, $TMPDIR or /tmp):
+#   bench/importer/import_command.sh BUILD [RUNS] [DIR]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-10}
-work=$(mktemp -d)
+if [ -n "${3:-}" ]; then
+  work=$(mktemp -d -p "$3")
+else
+  work=$(mktemp -d)
+fi
 trap 'rm -rf "$work"' EXIT
+df -h --output=source,fstype,target "$work" | tail -1
 python3 - "$work/etude.musicxml" <<'PY'
 import sys
 steps = [("G", 3), ("A", 3), ("B", 3), ("C", 4), ("D", 4), ("E", 4), ("F", 4), ("G", 4),

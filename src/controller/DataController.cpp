@@ -415,32 +415,47 @@ QString DataController::importFolder() {
     return AppSettings::softwareVariant + QStringLiteral("/imported");
 }
 
-Result<QString> DataController::addFileRoutine(int customIndex,
-                                               const QList<QPair<QString, QString>>& attributes,
-                                               const QString& fileText) {
-    pugi::xml_node lesson =
-        LessonTree::elementAt(LessonTree::customLessons(*_customXML), customIndex);
-    if (!lesson)
-        return Result<QString>::failure(QStringLiteral("there is no custom lesson to put it in"));
-    const QString id = newId();
-    const QString file = importFolder() + QLatin1Char('/') + id + QStringLiteral(".xml");
-    Files& files = Platform::files();
-    files.makeDirs(_dataFolder + QLatin1Char('/') + importFolder());
-    if (const Status written = files.writeText(_dataFolder + QLatin1Char('/') + file, fileText);
-        !written)
-        return Result<QString>::failure(QStringLiteral("the routine file cannot be written"));
-    pugi::xml_document source;
-    pugi::xml_node routine = source.append_child("routine");
-    routine.append_attribute("id") = id.toUtf8().constData();
-    for (const auto& [name, value] : attributes) {
-        if (name == QLatin1String("id") || name == QLatin1String("file"))
-            continue;
-        routine.append_attribute(name.toUtf8().constData()) = value.toUtf8().constData();
+Result<QStringList> DataController::addFileRoutines(int customIndex,
+                                                    const QList<FileRoutine>& routines,
+                                                    const QString& newLesson) {
+    using Added = Result<QStringList>;
+    if (newLesson.isEmpty() &&
+        !LessonTree::elementAt(LessonTree::customLessons(*_customXML), customIndex))
+        return Added::failure(QStringLiteral("there is no custom lesson to put it in"));
+    QStringList ids;
+    QList<QPair<QString, QByteArray>> written;
+    for (const FileRoutine& r : routines) {
+        ids << newId();
+        written.append({_dataFolder + QLatin1Char('/') + importFolder() + QLatin1Char('/') +
+                            ids.back() + QStringLiteral(".xml"),
+                        r.text.toUtf8()});
     }
-    routine.append_attribute("file") = file.toUtf8().constData();
-    LessonTree::addRoutine(*_customXML, customIndex, LessonTree::elementCount(lesson), routine, id);
+    // Every file is on disk before custom.xml names any: a run cut short in between leaves
+    // files that no routine names, removed at the next start.
+    if (const Status status = Platform::files().writeAll(written); !status)
+        return Added::failure(QStringLiteral("the routine file cannot be written"));
+    if (!newLesson.isEmpty()) {
+        LessonTree::addLesson(*_customXML, newId(), newLesson);
+        customIndex = LessonTree::elementCount(LessonTree::customLessons(*_customXML)) - 1;
+    }
+    const pugi::xml_node lesson =
+        LessonTree::elementAt(LessonTree::customLessons(*_customXML), customIndex);
+    for (qsizetype k = 0; k < routines.size(); ++k) {
+        const QString file = importFolder() + QLatin1Char('/') + ids[k] + QStringLiteral(".xml");
+        pugi::xml_document source;
+        pugi::xml_node routine = source.append_child("routine");
+        routine.append_attribute("id") = ids[k].toUtf8().constData();
+        for (const auto& [name, value] : routines[k].attributes) {
+            if (name == QLatin1String("id") || name == QLatin1String("file"))
+                continue;
+            routine.append_attribute(name.toUtf8().constData()) = value.toUtf8().constData();
+        }
+        routine.append_attribute("file") = file.toUtf8().constData();
+        LessonTree::addRoutine(*_customXML, customIndex, LessonTree::elementCount(lesson), routine,
+                               ids[k]);
+    }
     saveCustom();
-    return Result<QString>::success(id);
+    return Added::success(ids);
 }
 
 void DataController::saveCustom(bool rebuild) {

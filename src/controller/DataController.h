@@ -85,13 +85,18 @@ public:
     void addRoutine(int customIndex, int position, int lessonIndex, int routineIndex);
     void deleteRoutine(int customIndex, int routineIndex);
     void saveCustom(bool rebuild = true);
-    // A routine of the learner's own: writes its file (under IMPORT_FOLDER of the data
-    // folder, named by a new id) and appends a routine element with that id, the file and the
-    // given attributes to the custom lesson; ends with saveCustom(). The new id, or why not
-    // (no such custom lesson, the file cannot be written: then nothing changes).
-    Result<QString> addFileRoutine(int customIndex,
-                                   const QList<QPair<QString, QString>>& attributes,
-                                   const QString& fileText);
+    // A routine of the learner's own: the attributes of its element and its file's text.
+    struct FileRoutine {
+        QList<QPair<QString, QString>> attributes;
+        QString text;
+    };
+    // Routines of the learner's own: writes their files as one set (under IMPORT_FOLDER of the
+    // data folder, each named by a new id), then appends a routine element per file, with its
+    // id, file and attributes, to the custom lesson at customIndex, or to a new custom lesson
+    // named newLesson when that is not empty; ends with one saveCustom(). The new ids, or why
+    // not (no such custom lesson, a file cannot be written: then nothing changes).
+    Result<QStringList> addFileRoutines(int customIndex, const QList<FileRoutine>& routines,
+                                        const QString& newLesson = QString());
     // The data-folder path of imported routine files: the variant's folder + "/imported".
     static QString importFolder();
 

@@ -20,40 +20,31 @@ Result<StoredScore> ScoreImportStore::importScore(const QString& path) {
     stored.lesson = imported.value();
     stored.routine = stored.lesson.routines.front();
     const bool several = stored.lesson.routines.size() > 1;
-    int count = LessonTree::elementCount(LessonTree::customLessons(store.customTree()));
-    if (count == 0 || several) {
-        store.addLesson(several ? stored.lesson.name : stored.lesson.title);
-        stored.newLesson = true;
-        ++count;
+    const int count = LessonTree::elementCount(LessonTree::customLessons(store.customTree()));
+    stored.newLesson = count == 0 || several;
+    QList<DataController::FileRoutine> routines;
+    for (const ImportedRoutine& r : stored.lesson.routines) {
+        routines.append({{
+                             {QStringLiteral("name"), r.name},
+                             {QStringLiteral("bpm"), QString::number(r.bpm)},
+                             {QStringLiteral("runtime"), QString::number(r.runtime)},
+                             {QStringLiteral("instrument"), AppSettings::softwareVariant},
+                             {QStringLiteral("fretlimit"), QString::number(r.fretlimit)},
+                             {QStringLiteral("minimumEasyFret"), QStringLiteral("0")},
+                         },
+                         r.xml});
     }
-    stored.customLesson = count - 1;
+    // The whole piece or, on a failure, nothing of it.
+    const Result<QStringList> ids = store.addFileRoutines(
+        count - 1, routines,
+        stored.newLesson ? (several ? stored.lesson.name : stored.lesson.title) : QString());
+    if (!ids)
+        return Result<StoredScore>::failure(ids.error());
+    stored.customLesson = stored.newLesson ? count : count - 1;
     const pugi::xml_node lesson =
         LessonTree::elementAt(LessonTree::customLessons(store.customTree()), stored.customLesson);
     stored.lessonName = LessonTree::attribute(lesson, "name");
-    stored.position = LessonTree::elementCount(lesson);
-    int added = 0;
-    for (const ImportedRoutine& r : stored.lesson.routines) {
-        const QList<QPair<QString, QString>> attributes = {
-            {QStringLiteral("name"), r.name},
-            {QStringLiteral("bpm"), QString::number(r.bpm)},
-            {QStringLiteral("runtime"), QString::number(r.runtime)},
-            {QStringLiteral("instrument"), AppSettings::softwareVariant},
-            {QStringLiteral("fretlimit"), QString::number(r.fretlimit)},
-            {QStringLiteral("minimumEasyFret"), QStringLiteral("0")},
-        };
-        const Result<QString> id = store.addFileRoutine(stored.customLesson, attributes, r.xml);
-        if (!id) {
-            // Nothing of the piece stays.
-            if (stored.newLesson) {
-                store.deleteLesson(stored.customLesson);
-            } else {
-                for (int k = added; k-- > 0;)
-                    store.deleteRoutine(stored.customLesson, stored.position + k);
-            }
-            return Result<StoredScore>::failure(id.error());
-        }
-        ++added;
-    }
+    stored.position = LessonTree::elementCount(lesson) - int(routines.size());
     return Result<StoredScore>::success(stored);
 }
 

@@ -1,14 +1,17 @@
 // Long pieces as lessons of routines: where they divide, what no lesson holds, and a long score
 // through velmora-tool import whose every routine passes check.
+#include "FileSizeLimit.h"
 #include "ImportScores.h"
 #include "importer/ImportTunables.h"
 #include "importer/Sections.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -134,17 +137,21 @@ struct ToolRun {
     QByteArray err;
 };
 
-ToolRun run(const QStringList& args) {
+// With a file size limit (bytes, 0 for none) the tool runs as on a disk that fills up.
+ToolRun run(const QStringList& args, rlim_t fileSizeLimit = 0) {
     QProcess p;
+    if (fileSizeLimit > 0)
+        p.setChildProcessModifier(
+            [fileSizeLimit] { testing::FileSizeLimit::inChild(fileSizeLimit); });
     p.start(QStringLiteral(VELMORA_TOOL), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
 }
 
-TEST(LongPiece, ALongScoreBecomesALessonWhoseRoutinesEachPassCheck) {
-    // 72 measures of sixteenths (1152 notes), a double bar after measure 24, a double stop in
-    // every measure.
+// 72 measures of sixteenths (1152 notes) titled "Long Study", a double bar after measure
+// `doubleBar`, a double stop in every measure.
+QByteArray longStudy(int doubleBar) {
     QStringList music;
     const char* steps[] = {"G", "A", "B", "C", "D", "E", "F", "G"};
     for (int m = 0; m < 72; ++m) {
@@ -154,15 +161,18 @@ TEST(LongPiece, ALongScoreBecomesALessonWhoseRoutinesEachPassCheck) {
             if (k == 0)
                 measure += note("A", 4, 1, "16th", "<chord/>");
         }
-        if (m == 23)
+        if (m == doubleBar - 1)
             measure += QStringLiteral("<barline location=\"right\"><bar-style>light-light"
                                       "</bar-style></barline>");
         music << measure;
     }
-    QByteArray bytes = score(music, QString(),
-                             QStringLiteral("<work><work-title>Long Study"
-                                            "</work-title></work>"))
-                           .replace("<divisions>1</divisions>", "<divisions>4</divisions>");
+    return score(music, QString(),
+                 QStringLiteral("<work><work-title>Long Study</work-title></work>"))
+        .replace("<divisions>1</divisions>", "<divisions>4</divisions>");
+}
+
+TEST(LongPiece, ALongScoreBecomesALessonWhoseRoutinesEachPassCheck) {
+    const QByteArray bytes = longStudy(24);
     QTemporaryDir dir;
     QFile file(dir.path() + QStringLiteral("/study.musicxml"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -219,6 +229,60 @@ TEST(LongPiece, ALongScoreBecomesALessonWhoseRoutinesEachPassCheck) {
         EXPECT_LE(notes.size(), 1000);
         EXPECT_GT(notes.size(), 0);
     }
+}
+
+TEST(LongPiece, AWriteThatFailsMidwayLeavesNoNewRoutineAndEveryOtherFileAsItWas) {
+    // Sections of 8, 32 and 32 measures: the disk fills up at the second.
+    QTemporaryDir dir;
+    QFile file(dir.path() + QStringLiteral("/study.musicxml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(longStudy(8));
+    file.close();
+    const QString free = dir.path() + QStringLiteral("/free");
+    QDir().mkpath(free);
+    const ToolRun whole = run({"import", file.fileName(), "--out", free + "/study.xml"});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    const qint64 first = QFileInfo(free + QStringLiteral("/study_1.xml")).size();
+    const qint64 second = QFileInfo(free + QStringLiteral("/study_2.xml")).size();
+    ASSERT_GT(second, first + 4096);
+
+    // The learner's folder: lessons of their own and an earlier import of the study.
+    const QString folder = dir.path() + QStringLiteral("/lessons");
+    QDir().mkpath(folder);
+    const QMap<QString, QByteArray> before = {
+        {QStringLiteral("custom.xml"), "the learner's own lessons"},
+        {QStringLiteral("study_1.xml"), "the earlier first section"},
+    };
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        QFile f(folder + QLatin1Char('/') + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+    const ToolRun cut =
+        run({"import", file.fileName(), "--out", folder + "/study.xml"}, rlim_t(first + 1024));
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.out.isEmpty());
+    EXPECT_EQ(cut.err.count('\n'), 1) << cut.err.toStdString();
+    EXPECT_TRUE(cut.err.contains("study_2.xml")) << cut.err.toStdString();
+    // Every file as it was, hidden ones included: no section new, none half written.
+    QMap<QString, QByteArray> after;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        after.insert(it.fileName(), f.readAll());
+    }
+    EXPECT_EQ(after, before);
+
+    // With room the set replaces the earlier import and leaves the learner's file alone.
+    const ToolRun room = run({"import", file.fileName(), "--out", folder + "/study.xml"});
+    ASSERT_EQ(room.exitCode, 0) << room.err.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"custom.xml", "study_1.xml", "study_2.xml", "study_3.xml"}));
+    QFile learner(folder + QStringLiteral("/custom.xml"));
+    ASSERT_TRUE(learner.open(QIODevice::ReadOnly));
+    EXPECT_EQ(learner.readAll(), before[QStringLiteral("custom.xml")]);
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/study_1.xml")).size(), first);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "view/lessons/CustomLessonEditor.h"
 
 #include "ControlsFixture.h"
+#include "FileSizeLimit.h"
 #include "assets/LogoArt.h"
 #include "assets/buttons/Close.h"
+#include "controller/DataController.h"
 #include "controller/LessonTree.h"
+#include "importer/ScoreImport.h"
 #include "ui/Label.h"
 #include "ui/ScrollBar.h"
 #include "view/controls/ControlBar.h"
@@ -455,8 +458,9 @@ TEST_F(CustomLessonEditorTest, AnImportedScoreBecomesTheLastRoutineOfANewOrTheLa
                   QStringLiteral("]"));
 }
 
-TEST_F(CustomLessonEditorTest, ALongScoreBecomesANewLessonOfItsSections) {
-    // 72 measures of sixteenths in 4/4 (1152 notes), a double bar after measure 24.
+// 72 measures of sixteenths in 4/4 (1152 notes) titled "Long Study", a double bar after
+// measure `doubleBar`, as a file in dir.
+QString longStudy(const QTemporaryDir& dir, int doubleBar) {
     QString xml = QStringLiteral("<?xml version=\"1.0\"?><score-partwise version=\"4.0\">"
                                  "<work><work-title>Long Study</work-title></work><part-list>"
                                  "<score-part id=\"P1\"><part-name>Violin</part-name>"
@@ -470,21 +474,24 @@ TEST_F(CustomLessonEditorTest, ALongScoreBecomesANewLessonOfItsSections) {
             xml += QStringLiteral("<note><pitch><step>A</step><octave>4</octave></pitch>"
                                   "<duration>1</duration><voice>1</voice><type>16th</type>"
                                   "</note>");
-        if (m == 24)
+        if (m == doubleBar)
             xml += QStringLiteral("<barline><bar-style>light-light</bar-style></barline>");
         xml += QStringLiteral("</measure>");
     }
     xml += QStringLiteral("</part></score-partwise>");
-    QTemporaryDir dir;
     QFile file(dir.path() + QStringLiteral("/study.musicxml"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(xml.toUtf8());
-    file.close();
+    return file.fileName();
+}
 
+TEST_F(CustomLessonEditorTest, ALongScoreBecomesANewLessonOfItsSections) {
+    QTemporaryDir dir;
+    const QString study = longStudy(dir, 24);
     store().addLesson(QStringLiteral("Mine"));
     open();
     const int before = int(editor->rightRows().size());
-    editor->importScore(file.fileName());
+    editor->importScore(study);
     EXPECT_EQ(editor->entryBar()->message()->text(),
               QStringLiteral("Imported \"Long Study\" as 3 routines: 1152 notes in 72 measures."));
     ASSERT_EQ(int(editor->rightRows().size()), before + 4);
@@ -498,6 +505,38 @@ TEST_F(CustomLessonEditorTest, ALongScoreBecomesANewLessonOfItsSections) {
     for (pugi::xml_node routine : lesson.children())
         EXPECT_TRUE(platform.files->exists(QStringLiteral("data/") +
                                            LessonTree::attribute(routine, "file")));
+}
+
+TEST_F(CustomLessonEditorTest, AScoreWhoseFilesCannotAllBeWrittenAddsNothing) {
+    // Sections of 8, 32 and 32 measures: the disk fills up at the second.
+    QTemporaryDir dir;
+    const QString study = longStudy(dir, 8);
+    const Result<ImportedLesson> lesson = ScoreImport::importFile(study, {});
+    ASSERT_TRUE(lesson);
+    ASSERT_EQ(lesson.value().routines.size(), 3u);
+    const qsizetype first = lesson.value().routines[0].xml.toUtf8().size();
+    ASSERT_GT(lesson.value().routines[1].xml.toUtf8().size(), first + 4096);
+    twoCustomLessons();
+    open();
+    const QString lessons = customLessons();
+    const QStringList imported =
+        platform.files->list(QStringLiteral("data/") + DataController::importFolder());
+    const int rows = int(editor->rightRows().size());
+    {
+        const testing::FileSizeLimit limit(rlim_t(first + 1024));
+        editor->importScore(study);
+    }
+    EXPECT_TRUE(editor->entryBar()->message()->text().startsWith(QStringLiteral("Not imported: ")))
+        << editor->entryBar()->message()->text().toStdString();
+    EXPECT_EQ(int(editor->rightRows().size()), rows);
+    EXPECT_EQ(customLessons(), lessons);
+    EXPECT_EQ(platform.files->list(QStringLiteral("data/") + DataController::importFolder()),
+              imported);
+    // With room, the whole piece.
+    editor->importScore(study);
+    EXPECT_EQ(int(editor->rightRows().size()), rows + 4);
+    EXPECT_EQ(platform.files->list(QStringLiteral("data/") + DataController::importFolder()).size(),
+              imported.size() + 3);
 }
 
 TEST_F(CustomLessonEditorTest, AScoreThatCannotBeImportedIsExplainedInTheEntryBar) {
