@@ -18,9 +18,11 @@ inline constexpr double kReadingCents = 100.0;
 inline constexpr double kAcceptCents = 50.0;
 // The sound moved past may ring on into the next note: a neighbouring semitone played 40 cents
 // toward it with vibrato swings within kAcceptCents of it for a while. So the hold counts
-// from a new sound (a new stroke, a break of kBreakHops readings without the pitch, or a leap
-// of kLeapCents between readings toward the note, a legato change); the old sound is judged
-// over kCarriedHold, a vibrato cycle and more, and never when it has the same pitch.
+// from a new sound (a new stroke; a pitch coming into the tracker's search around the note;
+// or a leap of kLeapCents between readings toward the note, a legato change, where vibrato
+// moves at most 15 cents in 10 ms); the old sound is judged over kCarriedHold, a vibrato
+// cycle and more, and never when it has the same pitch. kBreakHops readings in a row without
+// a pitch near the note (silence, noise, another note) count as a dip of the level.
 inline constexpr std::chrono::milliseconds kCarriedHold = 250ms;
 // A new sound is judged over kHold for kFreshSound from its start (its readings spread no
 // wider than kSteadyCents: no glide into it, no pitch on each side), then over kCarriedHold.

@@ -267,7 +267,10 @@ bool NoteFollower::newSound(bool held, bool heard, double cents, double energy, 
         _peak = energy;
         return true;
     }
-    if (energy < follow::kStrokeDip * _peak) {
+    // a dip: the level falls, or no pitch near the step sounds for a while (silence, noise,
+    // another note)
+    _unheld = held ? 0 : _unheld + 1;
+    if (energy < follow::kStrokeDip * _peak || _unheld >= follow::kBreakHops) {
         _trough = _dipped ? std::min(_trough, energy) : energy;
         _dipped = true;
     }
@@ -354,6 +357,7 @@ void NoteFollower::startStep(int previous) {
     _dipped = false;
     _peak = 0;
     _trough = 0;
+    _unheld = 0;
     _previous = done() ? -1 : previous;
     _carried = _previous >= 0;
     _sinceSound = _carried ? _freshHops + 1 : 0;
@@ -376,8 +380,8 @@ void NoteFollower::restart() {
 
 void NoteFollower::jumpTo(int step) {
     // What sounds now is the last step moved past, or the one waited at, played but not heard.
-    const int waited = _current;
-    int last = _current > 0 && _current <= int(_steps.size()) ? _current - 1 : -1;
+    const int waited = _written > 0 ? _current : int(_steps.size());
+    int last = _written > 0 && _current > 0 && _current <= int(_steps.size()) ? _current - 1 : -1;
     _current = std::clamp(step, 0, int(_steps.size()));
     if (!done() && waited < int(_steps.size()) && waited != _current &&
         sharesPitch(_stepHz[std::size_t(_current)], _stepHz[std::size_t(waited)]))

@@ -298,6 +298,24 @@ TEST(NoteFollower, JumpingBackToAPassageStartNeedsThatNoteAgain) {
     waiting.jumpTo(3);
     EXPECT_TRUE(follow(waiting, after, sound.rate).empty());
     EXPECT_EQ(waiting.current(), 3);
+
+    // A passage of one pitch, the routine's first too: its first stroke after silence counts,
+    // whether the jump comes before anything is heard or after a while of silence.
+    const std::vector<PlayedNote> strokes = played({55, 55}, {0.5, 1.15});
+    const auto strokesTake = synthesiseTake(strokes, sound);
+    for (const std::size_t silent : {std::size_t(0), std::size_t(0.3 * sound.rate)}) {
+        SCOPED_TRACE(silent);
+        NoteFollower passage(routine({55, 55, 55, 55}), sound.rate);
+        follow(passage, std::vector<float>(strokesTake.begin(), strokesTake.begin() + long(silent)),
+               sound.rate);
+        passage.jumpTo(2);
+        const std::vector<double> moves = follow(
+            passage, std::vector<float>(strokesTake.begin() + long(silent), strokesTake.end()),
+            sound.rate);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_LT(moves[0], 0.6); // samples heard count from the start
+        EXPECT_TRUE(passage.done());
+    }
 }
 
 } // namespace
