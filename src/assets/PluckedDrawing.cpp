@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -54,6 +55,79 @@ Points scaled(const Points& unit, double halfWidth, double top, double length) {
     return out;
 }
 
+// A closed outline of cubic Bezier segments through the knots, smooth at each.
+QPainterPath throughKnots(const std::vector<PluckedShape::Knot>& knots) {
+    QPainterPath path;
+    if (knots.empty())
+        return path;
+    path.moveTo(knots.front().at);
+    const size_t n = knots.size();
+    for (size_t i = 0; i < n; ++i) {
+        const PluckedShape::Knot& from = knots[i];
+        const PluckedShape::Knot& to = knots[(i + 1) % n];
+        path.cubicTo(from.at + from.handle, to.at - to.handle, to.at);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// Points evenly along a closed outline.
+Points evenlyAlong(const QPainterPath& outline, double spacing) {
+    const int n = std::max(16, int(outline.length() / spacing));
+    Points out;
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(outline.pointAtPercent(double(i) / n));
+    return out;
+}
+
+// A closed line of close points moved inwards by a distance, along each point's normal.
+Points insetLine(const Points& line, double by) {
+    const size_t n = line.size();
+    double area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF& a = line[i];
+        const QPointF& b = line[(i + 1) % n];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    const double side = area > 0 ? 1 : -1;
+    Points out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF t = line[(i + 1) % n] - line[(i + n - 1) % n];
+        const double len = std::hypot(t.x(), t.y());
+        if (len <= 0)
+            continue;
+        out.push_back(line[i] + QPointF(-t.y(), t.x()) * (side * by / len));
+    }
+    return out;
+}
+
+QPainterPath closedPath(const Points& pts) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(pts.begin(), pts.end())));
+    path.closeSubpath();
+    return path;
+}
+
+// A closed line's corners rounded off: each point, a unit apart, averaged with its neighbours
+// within a reach, a few times over.
+Points softened(const Points& line, int reach) {
+    Points pts = evenlyAlong(closedPath(line), 1);
+    const size_t n = pts.size();
+    for (int pass = 0; pass < 3; ++pass) {
+        Points next(n);
+        for (size_t i = 0; i < n; ++i) {
+            QPointF sum;
+            for (int k = -reach; k <= reach; ++k)
+                sum += pts[(i + 2 * n + size_t(k)) % n];
+            next[i] = sum / (2 * reach + 1);
+        }
+        pts = std::move(next);
+    }
+    return pts;
+}
+
 QPainterPath bodyOutline(const PluckedShape& s) {
     const double w = s.bodyHalfWidth;
     const double t = s.bodyTop;
@@ -97,41 +171,8 @@ QPainterPath bodyOutline(const PluckedShape& s) {
                                  {0.68, 0.96},
                                  {0, 1}},
                                 w, t, len));
-    case PluckedShape::Body::Solid: {
-        // Clockwise from the treble side of the neck pocket; the bass horn (left) reaches
-        // higher.
-        const double h = s.horn;
-        return smoothClosed(scaled({{0.2, 0.23},
-                                    {0.22, 0.17 - h * 0.3},
-                                    {0.28, 0.125 - h * 0.4},
-                                    {0.37, 0.105 - h * 0.4},
-                                    {0.48, 0.115 - h * 0.3},
-                                    {0.62, 0.16 - h * 0.1},
-                                    {0.82, 0.27},
-                                    {0.93, 0.38},
-                                    {0.92, 0.5},
-                                    {0.95, 0.61},
-                                    {0.99, 0.73},
-                                    {0.97, 0.87},
-                                    {0.74, 0.98},
-                                    {0.3, 1},
-                                    {-0.2, 1},
-                                    {-0.64, 0.97},
-                                    {-0.92, 0.86},
-                                    {-1, 0.72},
-                                    {-0.96, 0.6},
-                                    {-0.94, 0.48},
-                                    {-0.96, 0.36},
-                                    {-0.9, 0.23},
-                                    {-0.8, 0.11 - h * 0.6},
-                                    {-0.66, 0.03 - h},
-                                    {-0.51, 0.0 - h},
-                                    {-0.37, 0.03 - h * 0.8},
-                                    {-0.26, 0.12 - h * 0.4},
-                                    {-0.2, 0.23},
-                                    {0, 0.24}},
-                                   w, t, len));
-    }
+    case PluckedShape::Body::Solid:
+        return throughKnots(s.outline);
     case PluckedShape::Body::Drum: {
         QPainterPath circle;
         circle.addEllipse(QPointF(0, s.holeY), w, w);
@@ -369,14 +410,12 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
         ring.addEllipse(QPointF(0, s.holeY), r + 9.5, r + 9.5);
         guard = guard.subtracted(ring);
     } else if (s.body == PluckedShape::Body::Solid) {
-        // Around the neck pocket and the pickups, down the treble side to the knobs.
-        guard = smoothClosed(
-            scaled({{0.22, 0.26},  {0.32, 0.2},  {0.46, 0.2},   {0.62, 0.3},   {0.78, 0.4},
-                    {0.8, 0.52},   {0.76, 0.64}, {0.8, 0.76},   {0.72, 0.88},  {0.56, 0.9},
-                    {0.44, 0.82},  {0.37, 0.7},  {0.3, 0.645},  {-0.3, 0.645}, {-0.44, 0.665},
-                    {-0.64, 0.62}, {-0.77, 0.5}, {-0.75, 0.36}, {-0.6, 0.26},  {-0.42, 0.22},
-                    {-0.26, 0.24}},
-                   w, t, len));
+        // The body's own edge a little inside, cut by the guard's free edge.
+        const Points edge = insetLine(evenlyAlong(bodyOutline(s), 0.7), s.guardInset);
+        const QPolygonF region = throughKnots(s.guardRegion).toFillPolygon();
+        const QPolygonF cut =
+            QPolygonF(QList<QPointF>(edge.begin(), edge.end())).intersected(region);
+        guard = closedPath(softened(Points(cut.begin(), cut.end()), 3));
     } else {
         // The mandolin's raised finger rest along the treble edge.
         guard = smoothClosed(
@@ -417,19 +456,13 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
         p.drawPath(in.map(guard));
     }
     if (s.body == PluckedShape::Body::Solid) {
-        // Its screws, just inside the edge.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xB8BCC0));
-        for (const QPointF& u : Points{{-0.66, 0.38},
-                                       {-0.6, 0.58},
-                                       {-0.28, 0.62},
-                                       {0.3, 0.615},
-                                       {0.6, 0.86},
-                                       {0.72, 0.62},
-                                       {0.68, 0.38},
-                                       {0.4, 0.23},
-                                       {-0.4, 0.25}})
-            p.drawEllipse(QPointF(u.x() * w, t + u.y() * len), 1.3, 1.3);
+        // Its screws, evenly along a line just inside the edge.
+        const QPainterPath line = closedPath(insetLine(evenlyAlong(guard, 1), 3));
+        p.setPen(QPen(QColor(0x6A6E72), 0.4));
+        p.setBrush(QColor(0xC8CCD0));
+        const int screws = 11;
+        for (int k = 0; k < screws; ++k)
+            p.drawEllipse(line.pointAtPercent((k + 0.5) / screws), 1.3, 1.3);
     }
 }
 
@@ -689,9 +722,6 @@ std::vector<double> courseXs(int courses, double half) {
 }
 
 void paintElectrics(QPainter& p, const PluckedShape& s) {
-    const double w = s.bodyHalfWidth;
-    const double t = s.bodyTop;
-    const double len = s.bodyBottom - s.bodyTop;
     const double spread = s.stringSpread;
     if (s.splitPickup) {
         // A split pickup, its bass half nearer the neck, and a bar pickup nearer the bridge.
@@ -714,11 +744,12 @@ void paintElectrics(QPainter& p, const PluckedShape& s) {
         paintSingleCoil(p, QPointF(0, s.bridge - 33), 0, spread + 7, poles);
         paintSingleCoil(p, QPointF(0, s.bridge - 13), -9, spread + 7, poles);
     }
-    // Volume and tone knobs, the selector and the jack.
+    // Volume and tone knobs, the selector and the jack, placed from the bridge.
+    const double b = s.bridge;
     if (s.splitPickup) {
         // Two knobs on a chrome plate.
         p.save();
-        p.translate(w * 0.6, t + len * 0.83);
+        p.translate(38, b + 7);
         p.rotate(-38);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 90));
@@ -731,11 +762,11 @@ void paintElectrics(QPainter& p, const PluckedShape& s) {
         p.restore();
         return;
     }
-    paintKnob(p, QPointF(w * 0.5, t + len * 0.72), 5.6, false);
-    paintKnob(p, QPointF(w * 0.58, t + len * 0.79), 5.6, false);
-    paintKnob(p, QPointF(w * 0.62, t + len * 0.865), 5.6, false);
+    paintKnob(p, QPointF(36, b + 3), 5.6, false);
+    paintKnob(p, QPointF(42, b + 18), 5.6, false);
+    paintKnob(p, QPointF(44.5, b + 32.5), 5.6, false);
     p.save();
-    p.translate(w * 0.68, t + len * 0.6);
+    p.translate(46, b - 23);
     p.rotate(-35);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x1A1A1A));
@@ -745,8 +776,8 @@ void paintElectrics(QPainter& p, const PluckedShape& s) {
     p.drawRoundedRect(QRectF(-2.2, -6, 4.4, 4.6), 1.6, 1.6);
     p.restore();
     p.save();
-    p.translate(w * 0.36, t + len * 0.95);
-    p.rotate(-12);
+    p.translate(22, b + 51);
+    p.rotate(-24);
     p.setBrush(chrome(QPointF(-5, -3), QPointF(5, 3)));
     p.setPen(QPen(QColor(0x3A3E42), 0.6));
     QPainterPath jack;
