@@ -417,10 +417,10 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
             QPolygonF(QList<QPointF>(edge.begin(), edge.end())).intersected(region);
         guard = closedPath(softened(Points(cut.begin(), cut.end()), 3));
     } else {
-        // The mandolin's raised finger rest along the treble edge.
-        guard = smoothClosed(
-            scaled({{0.4, 0.52}, {0.6, 0.55}, {0.8, 0.66}, {0.84, 0.77}, {0.74, 0.8}, {0.56, 0.66}},
-                   w, t, len));
+        // The mandolin's raised finger rest along the treble edge, clear of the f-hole.
+        guard = smoothClosed(scaled(
+            {{0.56, 0.58}, {0.7, 0.59}, {0.84, 0.69}, {0.87, 0.8}, {0.8, 0.85}, {0.64, 0.71}}, w, t,
+            len));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 90));
         p.drawPath(guard.translated(3, 4));
@@ -739,10 +739,15 @@ void paintElectrics(QPainter& p, const PluckedShape& s) {
         }
         paintBlackPickup(p, QRectF(-spread - 8, s.bridge - 27, 2 * spread + 16, 9), poles);
     } else {
-        const auto poles = courseXs(s.courses, spread * 0.86);
-        paintSingleCoil(p, QPointF(0, s.bridge - 54), 0, spread + 7, poles);
-        paintSingleCoil(p, QPointF(0, s.bridge - 33), 0, spread + 7, poles);
-        paintSingleCoil(p, QPointF(0, s.bridge - 13), -9, spread + 7, poles);
+        // Each pole under its string, where the strings run at that pickup.
+        const double nutHalf = s.neckAtNut - 2.0;
+        const auto polesAt = [&](double y) {
+            return courseXs(s.courses,
+                            nutHalf + (spread - nutHalf) * (y - s.nut) / (s.bridge - s.nut));
+        };
+        for (const auto& [dy, angle] : {std::pair{54.0, 0.0}, {33.0, 0.0}, {13.0, -9.0}})
+            paintSingleCoil(p, QPointF(0, s.bridge - dy), angle, spread + 7,
+                            polesAt(s.bridge - dy));
     }
     // Volume and tone knobs, the selector and the jack, placed from the bridge.
     const double b = s.bridge;
@@ -805,10 +810,12 @@ void paintMetalBridge(QPainter& p, const PluckedShape& s) {
     p.setPen(QPen(QColor(0x3A3E42), 0.7));
     p.drawRoundedRect(plate, 2, 2);
     const auto xs = bridgeXs(s);
-    const double sw = bass ? 7 : 5;
+    // A saddle per string, the guitar's set back a little for the wound strings' intonation,
+    // and behind them the holes the strings pass through.
+    const double sw = bass ? 7 : 3.6;
+    const double stagger[] = {1.8, 1.1, 0.4, 1.6, 0.9, 0};
     for (size_t i = 0; i < xs.size(); ++i) {
-        const double stagger = bass ? 0 : (i % 3) * 1.4 - (i < 3 ? 0 : 1);
-        const QRectF saddle(xs[i] - sw / 2, b - 3 + stagger, sw, bass ? 12 : 9);
+        const QRectF saddle(xs[i] - sw / 2, b - 3 + (bass ? 0 : stagger[i % 6]), sw, bass ? 12 : 8);
         p.setBrush(chrome(saddle.topLeft(), saddle.bottomRight()));
         p.setPen(QPen(QColor(0x2E3236), 0.5));
         p.drawRect(saddle);
@@ -817,6 +824,9 @@ void paintMetalBridge(QPainter& p, const PluckedShape& s) {
                    QPointF(saddle.right(), saddle.center().y()));
     }
     p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1E2024));
+    for (const double x : xs)
+        p.drawEllipse(QPointF(x, b + (bass ? 14 : 11)), 1.1, 1.1);
     p.setBrush(QColor(0x4A4E52));
     for (double x : {plate.left() + 3, plate.right() - 3})
         p.drawEllipse(QPointF(x, plate.bottom() - 3), 1.2, 1.2);
@@ -990,7 +1000,7 @@ QPointF stringEnd(const PluckedShape& s, const StringLine& line) {
     case PluckedShape::Bridge::Floating:
         return {line.bridgeX * 0.62, s.bodyBottom - (s.body == PluckedShape::Body::Drum ? 30 : 24)};
     case PluckedShape::Bridge::Metal:
-        return {line.bridgeX, s.bridge + (s.splitPickup ? 7 : 5)};
+        return {line.bridgeX, s.bridge + (s.splitPickup ? 14 : 11)};
     }
     return {};
 }
@@ -1173,12 +1183,12 @@ void paintTunerButton(QPainter& p, QPointF post, double side, double edge, bool 
     p.drawLine(QPointF(edge * side - side * 1, post.y()), QPointF(bx, post.y()));
     const QPointF at(bx, post.y());
     if (big) {
-        // A clover key.
+        // A clover key, small enough to clear its neighbours.
         QPainterPath clover;
-        for (double dy : {-3.4, 3.4})
-            clover.addEllipse(at + QPointF(side * 2.5, dy), 4.6, 3.6);
-        clover.addEllipse(at + QPointF(side * 5.6, 0), 4.2, 4.2);
-        p.setBrush(chrome(at - QPointF(6, 6), at + QPointF(6, 6)));
+        for (double dy : {-2.5, 2.5})
+            clover.addEllipse(at + QPointF(side * 2, dy), 3.4, 2.6);
+        clover.addEllipse(at + QPointF(side * 4.4, 0), 3.1, 3.1);
+        p.setBrush(chrome(at - QPointF(5, 5), at + QPointF(5, 5)));
         p.setPen(QPen(QColor(0x3A3E42), 0.6));
         p.drawPath(clover.simplified());
         return;
@@ -1304,6 +1314,138 @@ void paintHeadFace(QPainter& p, const PluckedShape& s, const QPainterPath& head)
     }
 }
 
+// A thumb piece of a lute's peg, outwards from a cheek at x0 (side -1 left, 1 right), in the
+// pegbox's frame.
+void paintPegHead(QPainter& p, double x0, double v, double side) {
+    QPainterPath head;
+    head.moveTo(x0, v - 1.2);
+    head.lineTo(x0 + side * 3, v - 1.4);
+    head.cubicTo(x0 + side * 4, v - 2.6, x0 + side * 5, v - 2.6, x0 + side * 5.6, v - 1.8);
+    head.cubicTo(x0 + side * 8, v - 3.4, x0 + side * 13, v - 4.2, x0 + side * 14.5, v - 2.2);
+    head.cubicTo(x0 + side * 15.5, v - 0.8, x0 + side * 15.5, v + 0.8, x0 + side * 14.5, v + 2.2);
+    head.cubicTo(x0 + side * 13, v + 4.2, x0 + side * 8, v + 3.4, x0 + side * 5.6, v + 1.8);
+    head.cubicTo(x0 + side * 5, v + 2.6, x0 + side * 4, v + 2.6, x0 + side * 3, v + 1.4);
+    head.lineTo(x0, v + 1.2);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawPath(head.translated(1.2, 1.6));
+    QLinearGradient wood(0, v - 4, 0, v + 4);
+    wood.setColorAt(0, QColor(0xF0D9A6));
+    wood.setColorAt(0.45, QColor(0xD2A864));
+    wood.setColorAt(1, QColor(0x6E4A22));
+    p.setBrush(wood);
+    p.setPen(QPen(QColor(0x2A1808), 0.55));
+    p.drawPath(head);
+}
+
+// The lute's pegbox, bent back from the nut and seen from a little to the side: drawn in a
+// frame whose across-axis is the nut's and whose along-axis leans back over the left
+// shoulder, so the pegs stay parallel to the nut. An open slot between two cheeks, the near
+// cheek's outer face showing on the right, the pegs through both cheeks with their heads
+// out on alternate sides, each string wound on its peg inside the slot.
+std::vector<QPointF> paintPegbox(QPainter& p, const PluckedShape& s, int count) {
+    std::vector<QPointF> posts(static_cast<size_t>(count));
+    const double n = s.neckAtNut;
+    const double boxLength = 78;
+    const double lean = 34 * kPi / 180;
+    const QTransform frame(1, 0, -std::sin(lean), -std::cos(lean), 0, s.nut - 0.5);
+    auto half = [&](double v) { return n - 0.5 - (n - 7.5) * v / boxLength; };
+    auto face = [&](double v) { return 10 - 6 * v / boxLength; };
+    const double gap = (boxLength - 14) / (count - 1);
+    auto pegAt = [&](int k) { return 8 + k * gap; };
+    p.save();
+    p.setTransform(frame, true);
+    // Shadow, then the heads on the far (left) side, partly behind the box.
+    QPainterPath box;
+    box.moveTo(-n + 0.5, 0);
+    box.lineTo(n - 0.5 + face(0), 0);
+    box.lineTo(half(boxLength) + face(boxLength), boxLength - 1.5);
+    box.cubicTo(half(boxLength) + face(boxLength), boxLength + 3.5, -half(boxLength),
+                boxLength + 3.5, -half(boxLength), boxLength);
+    box.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 120));
+    p.drawPath(box.translated(2, -2.5));
+    for (int k = 0; k < count; k += 2)
+        paintPegHead(p, -half(pegAt(k)) + 0.5, pegAt(k), -1);
+    // The near cheek's outer face, in shade.
+    // Its lower edge curls round the bend into the neck's side below the nut.
+    QPainterPath cheekFace;
+    cheekFace.moveTo(n - 0.5, 0);
+    cheekFace.cubicTo(n - 0.5, -4, n - 0.5 + face(0), -3, n - 0.5 + face(0), 0);
+    cheekFace.lineTo(half(boxLength) + face(boxLength), boxLength - 1.5);
+    cheekFace.lineTo(half(boxLength), boxLength);
+    cheekFace.closeSubpath();
+    QLinearGradient faceShade(0, 0, 0, boxLength);
+    faceShade.setColorAt(0, s.headFace.lighter(125));
+    faceShade.setColorAt(0.5, s.headFace);
+    faceShade.setColorAt(1, s.headFace.darker(190));
+    // The top edges of the cheeks, lit, and the back of the box at its end.
+    QPainterPath rims;
+    rims.moveTo(-n + 0.5, 0);
+    rims.lineTo(n - 0.5, 0);
+    rims.lineTo(half(boxLength), boxLength);
+    rims.cubicTo(half(boxLength), boxLength + 3.5, -half(boxLength), boxLength + 3.5,
+                 -half(boxLength), boxLength);
+    rims.closeSubpath();
+    QLinearGradient recede(0, 0, 0, boxLength);
+    recede.setColorAt(0, s.headFace.lighter(165));
+    recede.setColorAt(1, s.headFace.lighter(110));
+    p.setBrush(recede);
+    p.setPen(QPen(QColor(0x0A0604), 0.8));
+    p.drawPath(rims);
+    p.setBrush(faceShade);
+    p.drawPath(cheekFace);
+    // The slot between the cheeks, open from just behind the nut to the closed end.
+    const double cheek = 2.6;
+    QPainterPath slot;
+    slot.moveTo(-n + cheek + 0.5, 2.5);
+    slot.lineTo(n - cheek - 0.5, 2.5);
+    slot.lineTo(half(boxLength) - cheek * 0.7, boxLength - 5);
+    slot.cubicTo(half(boxLength) - cheek * 0.7, boxLength - 2.5, -half(boxLength) + cheek * 0.7,
+                 boxLength - 2.5, -half(boxLength) + cheek * 0.7, boxLength - 5);
+    slot.closeSubpath();
+    QLinearGradient deep(0, 0, 0, boxLength);
+    deep.setColorAt(0, QColor(0x1A100A));
+    deep.setColorAt(1, QColor(0x050302));
+    p.setBrush(deep);
+    p.setPen(QPen(QColor(0x050302), 0.5));
+    p.drawPath(slot);
+    // The pegs' shafts across the slot, in string order from the nut: the treble strings
+    // on the first pegs, the bass ones on the last.
+    for (int k = 0; k < count; ++k) {
+        const double v = pegAt(k);
+        const double h = half(v) - cheek;
+        p.setPen(QPen(QColor(0x3A2410), 2.6, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(-h, v + 0.4), QPointF(h, v + 0.4));
+        p.setPen(QPen(QColor(0xC89A58), 1.8, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(-h, v), QPointF(h, v));
+        const int string = count - 1 - k;
+        const double across = (double(string) / (count - 1) * 2 - 1) * h * 0.7;
+        posts[size_t(string)] = frame.map(QPointF(across, v));
+    }
+    // The heads on the near side, and the far ends of the shafts poking through.
+    for (int k = 1; k < count; k += 2)
+        paintPegHead(p, half(pegAt(k)) + face(pegAt(k)) - 0.5, pegAt(k), 1);
+    p.setPen(QPen(QColor(0x2A1808), 0.4));
+    p.setBrush(QColor(0xB8894A));
+    for (int k = 0; k < count; ++k) {
+        const double v = pegAt(k);
+        const double x = k % 2 ? -half(v) - 1.2 : half(v) + face(v) + 1.2;
+        p.drawEllipse(QPointF(x, v), 1.3, 1.1);
+    }
+    p.restore();
+    // The bend: a shadow across the neck just below the nut.
+    QLinearGradient bend(0, s.nut, 0, s.nut + 7);
+    bend.setColorAt(0, QColor(0, 0, 0, 110));
+    bend.setColorAt(1, QColor(0, 0, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bend);
+    p.drawRect(QRectF(-n, s.nut, 2 * n, 7));
+    return posts;
+}
+
 // The posts of a head, in string order, with their tuners.
 std::vector<QPointF> paintHead(QPainter& p, const PluckedShape& s, int count) {
     std::vector<QPointF> posts(static_cast<size_t>(count));
@@ -1324,82 +1466,10 @@ std::vector<QPointF> paintHead(QPainter& p, const PluckedShape& s, int count) {
         }
         for (const QPointF& post : posts)
             paintPost(p, post, big ? 2.8 : 1.9);
-        // A string tree holding the top strings down.
-        if (!big) {
-            p.setPen(QPen(QColor(0x3A3E42), 2.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(-1.5, s.nut - 32), QPointF(4.5, s.nut - 32));
-            p.setPen(QPen(QColor(0xE0E3E6), 1.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(-1.5, s.nut - 32), QPointF(4.5, s.nut - 32));
-        }
         return posts;
     }
     if (s.head == PluckedShape::Head::BentBack) {
-        // Bent back and seen a little from the side, the pegbox turns away at the nut:
-        // drawn in its own frame from the nut along its length, narrowing, darker towards its
-        // end, with its open slot and the pegs through its cheeks.
-        const double n = s.neckAtNut;
-        const double endHalf = s.headHalfWidth * 0.5;
-        const double boxLength = len * 1.1;
-        QTransform frame;
-        frame.translate(0, s.nut);
-        frame.rotate(-42);
-        auto half = [&](double d) { return (n - 1) + (endHalf - (n - 1)) * d / boxLength; };
-        p.save();
-        p.setTransform(frame, true);
-        QPainterPath box;
-        box.moveTo(-n + 1, 0);
-        box.lineTo(n - 1, 0);
-        box.lineTo(endHalf, -boxLength);
-        box.cubicTo(endHalf, -boxLength - 4, -endHalf, -boxLength - 4, -endHalf, -boxLength);
-        box.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 110));
-        p.drawPath(box.translated(1.6, 2.2));
-        const int perSide = (count + 1) / 2;
-        const double gap = (boxLength - 10) / perSide;
-        for (int i = 0; i < count; ++i) {
-            const double side = i % 2 ? 1 : -1;
-            const double d = 7 + (i / 2 + (i % 2) * 0.5) * gap;
-            const double x0 = side * half(d);
-            posts[size_t(i)] = frame.map(QPointF(side * (half(d) - 2.4), -d));
-            QLinearGradient shank(0, -d - 2.5, 0, -d + 2.5);
-            shank.setColorAt(0, QColor(0xE2C48E));
-            shank.setColorAt(1, QColor(0x7A5428));
-            p.setBrush(shank);
-            p.setPen(QPen(QColor(0x2A1808), 0.6));
-            QPainterPath peg;
-            peg.moveTo(x0 - side * 1, -d - 1.5);
-            peg.lineTo(x0 + side * 9, -d - 2.1);
-            peg.cubicTo(x0 + side * 12, -d - 5.2, x0 + side * 17, -d - 4.3, x0 + side * 17, -d);
-            peg.cubicTo(x0 + side * 17, -d + 4.3, x0 + side * 12, -d + 5.2, x0 + side * 9,
-                        -d + 2.1);
-            peg.lineTo(x0 - side * 1, -d + 1.5);
-            peg.closeSubpath();
-            p.drawPath(peg);
-        }
-        QLinearGradient recede(0, 0, 0, -boxLength);
-        recede.setColorAt(0, s.headFace.lighter(170));
-        recede.setColorAt(1, s.headFace.darker(150));
-        p.setBrush(recede);
-        p.setPen(QPen(QColor(0x0A0604), 0.9));
-        p.drawPath(box);
-        QPainterPath slot;
-        slot.moveTo(-n + 4, -3);
-        slot.lineTo(n - 4, -3);
-        slot.lineTo(endHalf * 0.45, -boxLength + 3);
-        slot.lineTo(-endHalf * 0.45, -boxLength + 3);
-        slot.closeSubpath();
-        p.setBrush(QColor(0x080404));
-        p.setPen(Qt::NoPen);
-        p.drawPath(slot);
-        p.restore();
-        // The bend: a shadow across the neck just below it, and the nut's lip of light.
-        QLinearGradient bend(0, s.nut, 0, s.nut + 7);
-        bend.setColorAt(0, QColor(0, 0, 0, 110));
-        bend.setColorAt(1, QColor(0, 0, 0, 0));
-        p.setBrush(bend);
-        p.drawRect(QRectF(-n, s.nut, 2 * n, 7));
-        return posts;
+        return paintPegbox(p, s, count);
     }
     const QPainterPath head = sidedHeadOutline(s);
     paintHeadFace(p, s, head);
@@ -1436,6 +1506,25 @@ void paintStringsOnHead(QPainter& p, const PluckedShape& s, const std::vector<QP
     }
 }
 
+// The string tree holding an in-line head's two highest strings down, over them.
+void paintStringTree(QPainter& p, const PluckedShape& s, const std::vector<QPointF>& posts) {
+    const std::vector<StringLine> lines = strings(s);
+    const size_t count = std::min(lines.size(), posts.size());
+    if (count < 2)
+        return;
+    const double y = s.nut - 32;
+    auto xAt = [&](size_t i) {
+        const QPointF from(lines[i].nutX, s.nut - 1);
+        return from.x() + (posts[i].x() - from.x()) * (from.y() - y) / (from.y() - posts[i].y());
+    };
+    const QPointF left(xAt(count - 2) - 1.8, y);
+    const QPointF right(xAt(count - 1) + 1.8, y);
+    p.setPen(QPen(QColor(0x3A3E42), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(left, right);
+    p.setPen(QPen(QColor(0xE0E3E6), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(left, right);
+}
+
 } // namespace
 
 void PluckedDrawing::paintInstrument(QPainter& p, const PluckedShape& s) {
@@ -1455,6 +1544,8 @@ void PluckedDrawing::paintInstrument(QPainter& p, const PluckedShape& s) {
         paintFifthTuner(p, s);
     paintStringsOverBody(p, s);
     paintStringsOnHead(p, s, posts);
+    if (s.head == PluckedShape::Head::InLine && !s.splitPickup)
+        paintStringTree(p, s, posts);
     paintBridgeOverStrings(p, s);
     p.restore();
 }

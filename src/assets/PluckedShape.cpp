@@ -137,7 +137,7 @@ PluckedShape mandolin() {
     s.headHalfWidth = 19;
     s.courses = 4;
     s.paired = true;
-    s.holeY = 102;
+    s.holeY = 121; // the f-holes' notches in line with the bridge
     s.sunburst = true;
     s.pickguard = true;
     s.topLight = QColor(0xF7CF72);
@@ -265,7 +265,7 @@ PluckedShape lute() {
     s.hole = PluckedShape::Hole::Rose;
     s.bridgeKind = PluckedShape::Bridge::Tied;
     s.head = PluckedShape::Head::BentBack;
-    s.headTop = -176;
+    s.headTop = -194;
     s.nut = -128;
     s.bodyTop = -14;
     s.bodyBottom = 210;
@@ -291,7 +291,7 @@ PluckedShape lute() {
     s.binding = QColor(0x2A1A10);
     s.neckWood = QColor(0x2C201A);
     s.boardWood = QColor(0x1C1411);
-    s.headFace = QColor(0x2C201A);
+    s.headFace = QColor(0x6A4222);
     s.plectrum = false;
     s.stringSpread = 19;
     return s;
