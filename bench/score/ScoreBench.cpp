@@ -129,11 +129,13 @@ void BM_TeacherFingering(benchmark::State& state) {
             stops.push_back({});
         } else if (i % 16 == 15 && pitch + 9 <= 100) {
             ++chord;
-            stops.push_back(tabled(pitch, chord));
-            score::TeacherFingering::Stop high = tabled(pitch + 9, chord);
-            if (high.string == stops.back().string)
-                high = {stops.back().string - 1,
-                        pitch + 9 - violin.open[std::size_t(stops.back().string - 2)], chord};
+            score::TeacherFingering::Stop low = tabled(pitch, chord);
+            const score::TeacherFingering::Stop high = tabled(pitch + 9, chord);
+            if (low.string == high.string) { // the low note one string down
+                low.string += 1;
+                low.fret = pitch - violin.open[std::size_t(low.string - 1)];
+            }
+            stops.push_back(low);
             stops.push_back(high);
         } else {
             stops.push_back(tabled(std::min(pitch, 100), 0));

@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -38,7 +40,9 @@ LogoArt::LogoArt(Emblem emblem, const QString& instrument)
     const double brandWidth = QFontMetricsF(wordFont(true)).horizontalAdvance(brand());
     const double nameWidth =
         QFontMetricsF(wordFont(false)).horizontalAdvance(QLatin1Char(' ') + _instrument);
-    _width = wordX() + brandWidth + nameWidth;
+    const double words = brandWidth + nameWidth;
+    _wordsScale = std::min(1.0, (kMostWidth - wordX()) / words);
+    _width = wordX() + words * _wordsScale;
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
@@ -59,12 +63,14 @@ void LogoArt::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const QFont bold = wordFont(true);
     const QFontMetricsF metrics(bold);
     const double baseline = kHeight / 2 + metrics.capHeight() / 2;
+    painter->translate(wordX(), 0);
+    painter->scale(_wordsScale, 1);
     painter->setPen(Qt::white);
     painter->setFont(bold);
-    painter->drawText(QPointF(wordX(), baseline), brand());
+    painter->drawText(QPointF(0, baseline), brand());
     painter->setPen(art::kAccent);
     painter->setFont(wordFont(false));
-    painter->drawText(QPointF(wordX() + metrics.horizontalAdvance(brand()), baseline),
+    painter->drawText(QPointF(metrics.horizontalAdvance(brand()), baseline),
                       QLatin1Char(' ') + _instrument);
     painter->restore();
 }

@@ -7,7 +7,8 @@
 namespace velmora {
 
 // A variant's logo: an emblem of the instrument followed by the word mark "Velmora" and the
-// instrument's name, 104 px high with its origin at the top left.
+// instrument's name, 104 px high with its origin at the top left, at most kMostWidth wide (a
+// long name is drawn condensed to fit).
 class LogoArt : public DisplayObject {
     Q_OBJECT
 
@@ -17,6 +18,9 @@ public:
     enum class Emblem { Violin, Cello, Guitar, RoundBody, Lute };
 
     static constexpr double kHeight = 104;
+    // At the information bar's scale of 0.4 on the narrowest window (1000 px) the logo then
+    // stays clear of the tempo on its right.
+    static constexpr double kMostWidth = 720;
 
     LogoArt(Emblem emblem, const QString& instrument);
 
@@ -32,6 +36,7 @@ private:
     Emblem _emblem;
     QString _instrument;
     double _width = 0;
+    double _wordsScale = 1; // horizontal, below 1 for a name too long for kMostWidth
 };
 
 } // namespace velmora

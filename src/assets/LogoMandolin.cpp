@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-LogoMandolin::LogoMandolin() : LogoArt(Emblem::RoundBody, QStringLiteral("Mandolin")) {}
+LogoMandolin::LogoMandolin() : LogoArt(Emblem::Lute, QStringLiteral("Mandolin")) {}
 
 } // namespace velmora

@@ -13,6 +13,7 @@
 #include "routine/PracticeState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -21,7 +22,8 @@ constexpr int kMicrophoneRate = 44100; // every microphone delivers this
 } // namespace
 
 WaitMode::WaitMode(const PlayerController& player, Microphone* microphone)
-    : _player(player), _microphone(microphone) {}
+    : _player(player), _microphone(microphone),
+      _heard(std::size_t(kMicrophoneRate * wait::kCarriedSound.count() / 1000)) {}
 
 WaitMode::~WaitMode() {
     stopFollowing();
@@ -71,8 +73,9 @@ void WaitMode::onPlay() {
     choosePassage();
     if (_firstStep > 0)
         _follower->jumpTo(_firstStep);
-    _passFrom = 0;
-    _movedAt = 0;
+    hearCarriedSound();
+    _passFrom = _follower->samplesWritten();
+    _movedAt = _passFrom;
     _tap = _microphone->start([this](std::span<const float> block) { onBlock(block); });
     announce();
 }
@@ -109,9 +112,32 @@ void WaitMode::choosePassage() {
     _passage = true;
 }
 
+void WaitMode::hearCarriedSound() {
+    const std::int64_t ended = std::exchange(_endedAtMs, -1);
+    if (ended < 0 || !Platform::installed() ||
+        Platform::clock().now() - ended > wait::kCarriedWithin.count())
+        return;
+    // The sound heard last, at the first step: what it moves past counts as the note before,
+    // and the first step waits again.
+    std::vector<float> carried;
+    carried.reserve(_heardCount);
+    for (std::size_t i = 0; i < _heardCount; ++i)
+        carried.push_back(_heard[(_heardAt + i) % _heard.size()]);
+    _follower->write(carried);
+    if (_follower->current() != _firstStep)
+        _follower->jumpTo(_firstStep);
+}
+
 void WaitMode::onBlock(std::span<const float> block) {
     if (!_follower)
         return;
+    for (const float x : block) {
+        _heard[(_heardAt + _heardCount) % _heard.size()] = x;
+        if (_heardCount < _heard.size())
+            ++_heardCount;
+        else
+            _heardAt = (_heardAt + 1) % _heard.size();
+    }
     bool moved = false;
     bool ended = false;
     for (const listening::NoteFollower::Move& m : _follower->write(block)) {
@@ -164,9 +190,10 @@ void WaitMode::announce() {
 void WaitMode::endPass() {
     _lastSeconds = double(_movedAt - _passFrom) / kMicrophoneRate;
     std::vector<NoteTime> times;
-    for (int i = _firstStep; i <= _lastStep; ++i)
-        times.push_back(
-            {_follower->steps()[std::size_t(i)].front().note, _stepSeconds[std::size_t(i)]});
+    for (int i = _firstStep; i <= _lastStep; ++i) {
+        const int note = _follower->steps()[std::size_t(i)].front().note;
+        times.push_back({note, nameOf(note), _stepSeconds[std::size_t(i)]});
+    }
     std::stable_sort(times.begin(), times.end(),
                      [](const NoteTime& a, const NoteTime& b) { return a.seconds > b.seconds; });
     times.resize(std::min(times.size(), std::size_t(wait::kLongestShown)));
@@ -183,6 +210,8 @@ void WaitMode::endPass() {
 
 void WaitMode::finish() {
     stopFollowing();
+    if (Platform::installed())
+        _endedAtMs = Platform::clock().now();
     dispatch(AppEvent::COMPLETE);
 }
 
@@ -226,7 +255,7 @@ QString WaitMode::summaryText() const {
         return {};
     QStringList longest;
     for (const NoteTime& t : _longest)
-        longest.push_back(QStringLiteral("%1 %2 s").arg(nameOf(t.note)).arg(t.seconds, 0, 'f', 1));
+        longest.push_back(QStringLiteral("%1 %2 s").arg(t.name).arg(t.seconds, 0, 'f', 1));
     return QStringLiteral("The routine took %1 s. Longest: %2")
         .arg(_lastSeconds, 0, 'f', 1)
         .arg(longest.join(QStringLiteral(", ")));

@@ -32,9 +32,11 @@ class WaitMode : public QObject {
     Q_OBJECT
 
 public:
-    // One note's time: the step's first note and the seconds the learner spent on it.
+    // One note's time: the step's first note (its index and name, kept: the routine may have
+    // changed since) and the seconds the learner spent on it.
     struct NoteTime {
         int note = 0;
+        QString name;
         double seconds = 0;
     };
 
@@ -69,6 +71,7 @@ private:
     void onBlock(std::span<const float> block);
     void announce();
     void choosePassage();
+    void hearCarriedSound();
     void endPass();
     void finish();
     void stopFollowing();
@@ -85,10 +88,14 @@ private:
     std::vector<double> _stepSeconds;
     int _firstStep = 0; // the steps followed, both included: the passage's or all
     int _lastStep = -1;
-    bool _passage = false;       // the steps are a passage's
-    std::int64_t _passFrom = 0;  // the sample the pass started at
-    std::int64_t _movedAt = 0;   // the sample of the last move
-    std::int64_t _lastTold = -1; // the time on the note last told, in kTellEvery
+    bool _passage = false;        // the steps are a passage's
+    std::int64_t _passFrom = 0;   // the sample the pass started at
+    std::int64_t _movedAt = 0;    // the sample of the last move
+    std::int64_t _lastTold = -1;  // the time on the note last told, in kTellEvery
+    std::vector<float> _heard;    // the newest samples heard, a ring of kCarriedSound
+    std::size_t _heardAt = 0;     // the ring's oldest sample
+    std::size_t _heardCount = 0;  // samples in the ring
+    std::int64_t _endedAtMs = -1; // the clock at the last end that sent COMPLETE
     double _lastSeconds = 0;
     std::vector<NoteTime> _longest;
 };

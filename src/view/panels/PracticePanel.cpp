@@ -171,6 +171,7 @@ PracticePanel::PracticePanel(Services services)
         _waitSwitch->setPos(0, 206);
         _waitLabel = addLabel(_content, QString(), 16, 165, 210);
         _waitTime = addLabel(_content, QString(), 16, 330, 210, 0x00AEEF);
+        _waitSummary = addLabel(_content, QString(), 16, 165, 244, 0x00AEEF);
         refreshWait();
     }
 
@@ -218,11 +219,12 @@ void PracticePanel::refreshWait() {
         return;
     _waitSwitch->setSelected(wait->isOn());
     _waitLabel->setText(wait->waitingText());
-    if (wait->isFollowing())
-        _waitTime->setText(
-            QStringLiteral("%1 s on this note").arg(wait->secondsOnNote(), 0, 'f', 1));
-    else
-        _waitTime->setText(wait->isOn() ? wait->summaryText() : QString());
+    _waitTime->setText(
+        wait->isFollowing()
+            ? QStringLiteral("%1 s on this note").arg(wait->secondsOnNote(), 0, 'f', 1)
+            : QString());
+    // The last end's summary, also while the next routine or pass is followed.
+    _waitSummary->setText(wait->isOn() ? wait->summaryText() : QString());
 }
 
 void PracticePanel::onJoinedStage(Stage& stage) {
@@ -308,6 +310,9 @@ void PracticePanel::record() {
     if (!s)
         return;
     s->dispatchEvent(AppEvent(AppEvent::STOP));
+    // The take is the routine played in time: "Wait for me" goes off (its PLAY would play
+    // nothing and the recording would never reach the end).
+    s->dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, false));
     _take.clear();
     _assessment.reset();
     _summary->setText(QString());

@@ -37,7 +37,8 @@ struct RoutineNote;
 // the cursor following it, "Again" records anew. Tune shows the microphone's live pitch on a
 // needle. The reference pitch and the input latency are kept beside the takes. The "Wait for
 // me" switch (as the W key) turns the wait mode over; while it follows, the panel shows the
-// note waited for and the time on it, and after the end the time taken and the longest notes.
+// note waited for and the time on it, and from the end on (also while the next routine or
+// pass is followed) the time taken and the longest notes, on a line of their own.
 class PracticePanel : public ModalPanel {
     Q_OBJECT
 
@@ -96,6 +97,7 @@ public:
     PracticeButton* waitSwitch() const { return _waitSwitch; }
     Label* waitLabel() const { return _waitLabel; }
     Label* waitTimeLabel() const { return _waitTime; }
+    Label* waitSummaryLabel() const { return _waitSummary; }
     bool isListening() const { return _tap != 0; }
 
     // The text of a summary ("31 of 33 played, 28 in tune, 30 on time").
@@ -149,6 +151,7 @@ private:
     PracticeButton* _waitSwitch = nullptr;
     Label* _waitLabel = nullptr;
     Label* _waitTime = nullptr;
+    Label* _waitSummary = nullptr;
     QPointer<AssessmentLayer> _layer;
 
     Microphone* _microphone = nullptr;

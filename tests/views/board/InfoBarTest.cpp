@@ -111,6 +111,29 @@ TEST_F(InfoBarTexts, ALongTitleStopsShortOfTheLogo) {
     }
 }
 
+// Every variant's logo, the longest names too, stays clear of the tempo on the narrowest
+// window and the widest.
+TEST_F(InfoBarTexts, EveryLogoStaysClearOfTheTempo) {
+    const QString before = AppSettings::softwareVariant;
+    for (const char* variant :
+         {"violin", "viola", "fiddle", "cello", "doublebass", "mandolin", "banjo", "ukulele",
+          "bouzouki", "acousticguitar", "electricguitar", "bassguitar", "lute"}) {
+        SCOPED_TRACE(variant);
+        AppSettings::softwareVariant = QString::fromLatin1(variant);
+        InfoBar& b = add();
+        for (const int width : {1000, 1280, 1920}) {
+            stage->setSize(width, 700);
+            EXPECT_LE(b.logo()->sceneBoundingRect().right() + 16,
+                      b.bpmCaption()->sceneBoundingRect().left())
+                << width;
+        }
+        stage->setSize(1280, 800);
+        delete bar;
+        bar = nullptr;
+    }
+    AppSettings::softwareVariant = before;
+}
+
 TEST_F(InfoBarTexts, LaysItselfOutOnTheStageWidth) {
     add();
     EXPECT_EQ(bar->pos(), QPointF(20, 20));

@@ -191,6 +191,22 @@ TEST_F(PracticePanelTest, HearMyTakePlaysItWithTheCursorFollowing) {
     EXPECT_TRUE(panel->layer() && panel->layer()->stage());
 }
 
+// Record while "Wait for me" is on: the mode goes off, and the routine plays in time to its end.
+TEST_F(PracticePanelTest, RecordTurnsWaitForMeOff) {
+    platform.microphone.setRecording(take(-1, -1, -1), false);
+    open();
+    QList<bool> waitForMe;
+    stage->listen<AppEvent>(&waitForMe, AppEvent::WAIT_FOR_ME, [&waitForMe](const AppEvent& e) {
+        waitForMe.append(e.data().toBool());
+    });
+    send(AppEvent::WAIT_FOR_ME, true);
+    const bool assessed = recordAndWait();
+    stage->removeEventListeners(&waitForMe);
+    ASSERT_TRUE(assessed);
+    EXPECT_EQ(panel->assessment()->summary.played, panel->assessment()->summary.notes);
+    EXPECT_EQ(waitForMe, (QList<bool>{true, false}));
+}
+
 TEST_F(PracticePanelTest, StopDuringTheTakeAbandonsIt) {
     platform.microphone.setRecording(take(-1, -1, -1), false);
     open();

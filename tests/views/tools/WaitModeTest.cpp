@@ -211,6 +211,46 @@ TEST_F(WaitModeTest, TheEndTellsTheTimeTakenAndCompletes) {
         << summary.toStdString();
 }
 
+// The microphone heard on from one routine to the next (another user keeps it capturing, as
+// the open Practice panel does): the last note, still ringing when the control bar moves on, is
+// not taken for the next routine's first note of the same pitch; a new stroke is. The summary
+// keeps the finished routine's note names.
+TEST_F(WaitModeTest, TheNextRoutinesFirstNoteWaitsForANewSound) {
+    std::vector<PlayedNote> notes;
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        PlayedNote p;
+        p.start = 0.3 + 0.65 * double(i) + (i >= 13 ? 1.5 : 0.0); // E5 late
+        p.length = i + 1 == schedule.size() ? 3.0 : 0.5;          // the last G3 rings on
+        p.hz = keyHz(schedule[i].key);
+        notes.push_back(p);
+    }
+    const double lastAt = notes.back().start;
+    notes.push_back({lastAt + 4.0, 1.0, keyHz(schedule.front().key)}); // a new stroke
+    TakeSound sound;
+    sound.seconds = lastAt + 6;
+    platform.microphone.setRecording(synthesiseTake(notes, sound), false);
+    const Microphone::Tap other = platform.microphone.start();
+    send(AppEvent::WAIT_FOR_ME, true);
+    send(AppEvent::PLAY);
+    for (int i = 0; i < 600 && count(AppEvent::COMPLETE) == 0; ++i)
+        advance(50ms);
+    ASSERT_EQ(count(AppEvent::COMPLETE), 1);
+    ASSERT_TRUE(wait.isFollowing()); // the next routine
+    ASSERT_EQ(NoteSchedule::nameOf(player->notes().front()), "G3");
+    EXPECT_NE(player->notes().size(), qsizetype(schedule.size())) << "another routine";
+    waitFor(2000ms); // the old G3 rings on
+    EXPECT_EQ(wait.waitingNote(), 0);
+    EXPECT_EQ(wait.waitingText(), "Waiting for G3");
+    waitFor(2500ms); // the new stroke
+    EXPECT_EQ(wait.waitingNote(), 1);
+    const QString summary = wait.summaryText();
+    // (note 13 of the routine now is a G3)
+    EXPECT_TRUE(summary.contains("Longest: E5 2.1 s") || summary.contains("Longest: E5 2.2 s"))
+        << summary.toStdString();
+    send(AppEvent::STOP);
+    platform.microphone.stop(other);
+}
+
 TEST_F(WaitModeTest, ThePracticePanelsSwitchAndTexts) {
     platform.microphone.setRecording(take(6), false);
     QPointer<PracticePanel> panel = new PracticePanel({&synth, player.get(), nullptr, &wait});
@@ -227,8 +267,10 @@ TEST_F(WaitModeTest, ThePracticePanelsSwitchAndTexts) {
     EXPECT_EQ(panel->waitTimeLabel()->text(), "0.2 s on this note");
     waitFor(2800ms);
     EXPECT_EQ(panel->waitLabel()->text(), "Waiting for D4");
+    EXPECT_EQ(panel->waitSummaryLabel()->text(), "");
     send(AppEvent::STOP);
     EXPECT_EQ(panel->waitLabel()->text(), "");
+    EXPECT_EQ(panel->waitTimeLabel()->text(), "");
     panel->waitSwitch()->click();
     EXPECT_FALSE(wait.isOn());
     EXPECT_FALSE(panel->waitSwitch()->isSelected());
