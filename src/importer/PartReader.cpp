@@ -83,8 +83,8 @@ struct LeftOut {
     int cues = 0;
     int splitChords = 0;
     int gridMoved = 0;
-    int untransposed = 0; // semitones of a transposition within the octave that notes were under
-    QString laterVoice;   // the voice kept when the first has no notes
+    int doubling = 0;   // a transposition's doubling that notes were under: -1 below, 1 above
+    QString laterVoice; // the voice kept when the first has no notes
     QSet<QString> kinds;
 
     // What was kept, but changed to fit the player.
@@ -113,9 +113,9 @@ struct LeftOut {
             out << QStringLiteral("%1 grace notes").arg(graces);
         if (overlapping > 0)
             out << QStringLiteral("%1 overlapping notes").arg(overlapping);
-        if (untransposed != 0)
-            out << QStringLiteral("a transposition of %1 semitones (the notes read as written)")
-                       .arg(untransposed);
+        if (doubling != 0)
+            out << QStringLiteral("the doubling an octave %1 (the notes played once)")
+                       .arg(doubling < 0 ? QStringLiteral("below") : QStringLiteral("above"));
         for (const char* k : {"lyrics", "dynamics", "articulations", "ornaments", "fermatas",
                               "slurs", "fingerings and bowings", "D.S./coda jumps", "microtones"})
             if (kinds.contains(QString::fromLatin1(k)))
@@ -123,6 +123,21 @@ struct LeftOut {
         return out;
     }
 };
+
+// A written sign of a note moved to another letter: the sign of its sounding alteration when
+// the file's sign was its written one, none when the file's sign said something else; signs
+// other than the five (quarter tones, ...) kept.
+QString soundingSign(const QString& sign, int writtenAlter, int soundingAlter) {
+    static const QStringList kSigns{"flat-flat", "flat", "natural", "sharp", "double-sharp"};
+    int shown = int(kSigns.indexOf(sign)) - 2;
+    if (sign == QLatin1String("sharp-sharp"))
+        shown = 2;
+    else if (sign == QLatin1String("double-flat"))
+        shown = -2;
+    else if (shown < -2)
+        return sign;
+    return shown == writtenAlter ? kSigns[soundingAlter + 2] : QString();
+}
 
 bool isJumpWord(const QString& words) {
     const QString w = words.toLower();
@@ -244,7 +259,6 @@ public:
         if (const Status s = chooseDivisions(); !s)
             return s;
         chooseVoice();
-        int fifths = 0;
         TimeState time;
         ClefState clef;
         long long divisions = 1;
@@ -272,7 +286,8 @@ public:
                                                        .arg(measure.number, text(d)));
                     }
                     if (pugi::xml_node key = c.child("key"); key && key.child("fifths"))
-                        fifths = int(std::clamp<long long>(whole(childText(key, "fifths")), -7, 7));
+                        _fifths =
+                            int(std::clamp<long long>(whole(childText(key, "fifths")), -7, 7));
                     if (pugi::xml_node t = c.child("time"); t && t.child("beats")) {
                         // A composite signature ("2+2+3") counts its groups' beats.
                         const QStringList parts = childText(t, "beats").split(QLatin1Char('+'));
@@ -386,7 +401,7 @@ public:
                     noteSound(c, _out.tempo, _left);
                 }
             }
-            measure.fifths = fifths;
+            measure.fifths = _transposition.keyOf(_fifths);
             measure.time = time;
             measure.clef = clef;
             const long long full = fullLength(time);
@@ -534,12 +549,18 @@ private:
                         .arg(measure, childText(pitch, "alter")));
             if (alter != std::round(alter))
                 _left.kinds.insert(QStringLiteral("microtones"));
-            n.alter = int(std::clamp(std::round(alter), -2.0, 2.0));
-            // The sounding octave: the written one and the part's octaves of transposition.
-            n.octave = int(std::clamp<long long>(
-                whole(childText(pitch, "octave")) + _transposition.octaves, 0, 9));
-            if (_transposition.semitones != 0)
-                _left.untransposed = _transposition.semitones;
+            const Transposition::Pitch written{
+                n.step, int(std::clamp(std::round(alter), -2.0, 2.0)),
+                int(std::clamp<long long>(whole(childText(pitch, "octave")), -10, 20))};
+            const Transposition::Pitch sounding = _transposition.apply(written, _fifths);
+            n.step = sounding.step;
+            n.alter = sounding.alter;
+            n.octave = std::clamp(sounding.octave, 0, 9);
+            if (_transposition.doubling != 0)
+                _left.doubling = _transposition.doubling;
+            n.accidental = childText(c, "accidental");
+            if (sounding.step != written.step)
+                n.accidental = soundingSign(n.accidental, written.alter, n.alter);
         } else {
             return Result<bool>::success(false); // unpitched
         }
@@ -557,7 +578,6 @@ private:
             n.tieStart = n.tieStart || t == QLatin1String("start");
             n.tieStop = n.tieStop || t == QLatin1String("stop");
         }
-        n.accidental = childText(c, "accidental");
         return Result<bool>::success(true);
     }
 
@@ -720,6 +740,7 @@ private:
     long long _unit = 1;
     QString _voice = QStringLiteral("1");
     Transposition _transposition; // in force from the attributes that set it
+    int _fifths = 0;              // the written key in force
     long long _notesRead = 0;     // of the first voice, as the file gives them
     long long _notesKept = 0;     // with the rests and tied pieces that make the voice whole
 };

@@ -52,7 +52,8 @@ inline Result<ImportedRoutine> convert(const QByteArray& bytes,
             QStringLiteral("%1 routines").arg(lesson.value().routines.size()));
     return Result<ImportedRoutine>::success(lesson.value().routines.front());
 }
-// The routine's notation notes as "E4/2:0" (name/string:fret) or "r", with their onsets.
+// The routine's notation notes as "E4/2:0" (name/string:fret, a double sharp "##") or "r"
+// with its duration, a tied note with "~".
 inline QStringList notesOf(const ImportedRoutine& r) {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(r.xml.toUtf8().constData()));
@@ -72,9 +73,8 @@ inline QStringList notesOf(const ImportedRoutine& r) {
         const pugi::xml_node p = n.node().child("pitch");
         out << QStringLiteral("%1%2%3/%4:%5%6")
                    .arg(QString::fromUtf8(p.child_value("step")))
-                   .arg(p.child("alter").text().as_int() == 1    ? "#"
-                        : p.child("alter").text().as_int() == -1 ? "b"
-                                                                 : "")
+                   .arg(QStringList{"bb", "b", "", "#", "##"}.value(
+                       p.child("alter").text().as_int() + 2, QStringLiteral("?")))
                    .arg(p.child("octave").text().as_int())
                    .arg(t.child("notations").child("technical").child("string").text().as_int())
                    .arg(t.child("notations").child("technical").child("fret").text().as_int())

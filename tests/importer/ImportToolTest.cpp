@@ -222,6 +222,34 @@ TEST(ImportTool, EveryFixtureKeepsItsNotesPitchesAndOnsetsAndPassesCheck) {
     }
 }
 
+// A B-flat clarinet's part in D major (the notation program's export): the player reads and
+// plays its sounding notes a major second lower, in C major, the tie over the bar line kept.
+TEST(ImportTool, ATransposingPartPlaysAtItsSoundingPitch) {
+    QTemporaryDir dir;
+    const QString out = dir.path() + QStringLiteral("/routine.xml");
+    const QString file = fixtures + QStringLiteral("/clarinet.musicxml");
+    const ToolRun r = run({"import", file, "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(report["leftOut"].toArray(), QJsonArray());
+    const QString data = dataFolder(dir, out, report);
+    const ToolRun check = run({"check", data});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+
+    // The export as written, then as heard.
+    const std::vector<Heard> written{{"D5", 0}, {"F#5", 1}, {"A5", 2}, {"C5", 3},
+                                     {"C5", 4}, {"G#5", 5}, {"E5", 6}};
+    EXPECT_EQ(sourceNotes(file), written);
+    const std::vector<Heard> sounding{{"C5", 0},  {"E5", 1},  {"G5", 2}, {"A#4", 3},
+                                      {"A#4", 4}, {"F#5", 5}, {"D5", 6}};
+    EXPECT_EQ(inspect(data).notes, sounding);
+
+    pugi::xml_document routine;
+    ASSERT_TRUE(routine.load_file(out.toStdString().c_str()));
+    EXPECT_STREQ(routine.select_node("//part[1]//key/fifths").node().child_value(), "0");
+    EXPECT_EQ(routine.select_nodes("//part[1]//note[tie]").size(), 2U);
+}
+
 TEST(ImportTool, WhatIsPlayedStartsWhereTheSourceSaysAtTheStoredTempo) {
     QTemporaryDir dir;
     const QString out = dir.path() + QStringLiteral("/routine.xml");

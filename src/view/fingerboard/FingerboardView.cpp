@@ -175,6 +175,10 @@ void FingerboardView::onAddedToStage() {
     s->listen<AppEvent>(this, AppEvent::PLAY, [this](const AppEvent&) { hideSwitch(); });
 }
 
+void FingerboardView::onRemovedFromStage() {
+    stage()->removeEventListeners(this);
+}
+
 // --- geometry ---
 
 int FingerboardView::row(int string) const {

@@ -70,7 +70,11 @@ public:
     void onSwitchClick();
 
 protected:
+    // On the stage the board hears the app's events; off it, none (its listeners go, so
+    // that a board deleted off the stage leaves none behind and one put back hears each
+    // event once).
     void onAddedToStage() override;
+    void onRemovedFromStage() override;
 
 private:
     void onLesson();

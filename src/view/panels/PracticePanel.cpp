@@ -44,6 +44,7 @@ constexpr double kContentWidth = 1160;
 constexpr double kContentHeight = 300;
 constexpr double kReferenceStep = 1;
 constexpr int kLatencyStep = 10;
+constexpr double kWaitY = 240; // the "Wait for me" row
 const QString kNoMicrophone = QStringLiteral("No microphone: Listen Back and Tune need one.");
 
 QString clickBar(int beats) {
@@ -161,17 +162,18 @@ PracticePanel::PracticePanel(Services services)
     lower->setPos(840, 206);
     higher->setPos(880, 206);
 
-    // "Wait for me", shared by both views.
+    // "Wait for me", shared by the views: a row under the plan's, the summary on its right under
+    // the reference pitch.
     if (_services.waitMode) {
         _waitSwitch =
             _content->addChild(new PracticeButton(QStringLiteral("Wait for me"), 150, [this] {
                 if (Stage* s = stage())
                     s->dispatchEvent(AppEvent(AppEvent::WAIT_FOR_ME, !_services.waitMode->isOn()));
             }));
-        _waitSwitch->setPos(0, 206);
-        _waitLabel = addLabel(_content, QString(), 16, 165, 210);
-        _waitTime = addLabel(_content, QString(), 16, 330, 210, 0x00AEEF);
-        _waitSummary = addLabel(_content, QString(), 16, 165, 244, 0x00AEEF);
+        _waitSwitch->setPos(0, kWaitY);
+        _waitLabel = addLabel(_content, QString(), 16, 165, kWaitY + 4);
+        _waitTime = addLabel(_content, QString(), 16, 330, kWaitY + 4, 0x00AEEF);
+        _waitSummary = addLabel(_content, QString(), 16, 680, kWaitY + 4, 0x00AEEF);
         refreshWait();
     }
 

@@ -117,6 +117,13 @@ void ScoreView::onAddedToStage() {
         s->scene()->installEventFilter(this);
 }
 
+void ScoreView::onRemovedFromStage() {
+    Stage* s = stage();
+    s->removeEventListeners(this);
+    if (s->scene())
+        s->scene()->removeEventFilter(this);
+}
+
 // --- frame ---
 
 double ScoreView::visibleWidth() const {

@@ -98,7 +98,11 @@ public:
     double holderWidth() const;
 
 protected:
+    // On the stage the view hears the app's events and the scene's keys; off it, none (so
+    // that a view deleted off the stage leaves no listener behind and one put back hears
+    // each event once).
     void onAddedToStage() override;
+    void onRemovedFromStage() override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

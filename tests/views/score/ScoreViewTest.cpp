@@ -24,6 +24,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -708,6 +709,75 @@ int darkColumns(const QImage& image, int y) {
     for (int x = 0; x < image.width(); ++x)
         n += qGray(image.pixel(x, y)) < 128;
     return n;
+}
+
+// A score view deleted in the middle of playback, right after each kind of event it reacts to,
+// where it stands or taken off the stage first (as a screen that is torn down): nothing it
+// left behind may reach it as playback goes on (under the sanitizers a stale call shows).
+TEST_F(ScoreViewTest, AViewDeletedRightAfterAnEventLeavesNothingThatReachesIt) {
+    const EntryList list(routineXml(40, 60).c_str());
+    auto note = [](int x) {
+        RoutineNote n;
+        n.x = x;
+        n.duration = 1;
+        return n;
+    };
+    auto send = [this](const QString& type, EventData data = {}) {
+        stage.dispatchEvent(AppEvent(type, std::move(data)));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"upcoming note", [&] { send(AppEvent::NEXT_NOTE, note(360)); }},
+        {"sounding note",
+         [&] {
+             send(AppEvent::PLAY);
+             send(AppEvent::PLAY_NOTE, note(300));
+         }},
+        {"stop", [&] { send(AppEvent::STOP); }},
+        {"resize", [&] { stage.setSize(900, 600); }},
+        {"easy switch", [&] { view->onEasyClick(); }},
+        {"wait for me",
+         [&] {
+             send(AppEvent::WAIT_FOR_ME, true);
+             send(AppEvent::PLAY_NOTE, note(300));
+             send(AppEvent::NEXT_NOTE, note(360));
+         }},
+    };
+    for (const bool offStageFirst : {false, true}) {
+        for (const auto& [name, before] : cases) {
+            SCOPED_TRACE(std::string(name) + (offStageFirst ? ", off the stage" : ", on it"));
+            stage.setSize(1080, 700);
+            show(list, true);
+            before();
+            const void* gone = view;
+            if (offStageFirst)
+                stage.removeChild(view);
+            delete view;
+            view = nullptr;
+            EXPECT_EQ(stage.bus().listenerCount(gone), 0u);
+            platform.advance(5000ms);
+            send(AppEvent::PLAY);
+            send(AppEvent::PLAY_NOTE, note(420));
+            send(AppEvent::NEXT_NOTE, note(480));
+            send(AppEvent::STOP);
+            send(AppEvent::COMPLETE);
+            send(AppEvent::WAIT_FOR_ME, false);
+            send(AppEvent::PRACTICE);
+            send(AppEvent::LESSON);
+            send(AppEvent::ADD_TO_SCORE);
+            platform.advance(5000ms);
+            view = stage.addChild(new ScoreView());
+        }
+    }
+}
+
+// Off the stage and back (a screen shown again) the view hears each event once.
+TEST_F(ScoreViewTest, AViewPutBackOnTheStageListensOnce) {
+    const std::size_t listening = stage.bus().listenerCount(view);
+    ASSERT_GT(listening, 0u);
+    stage.removeChild(view);
+    EXPECT_EQ(stage.bus().listenerCount(view), 0u);
+    stage.addChild(view);
+    EXPECT_EQ(stage.bus().listenerCount(view), listening);
 }
 
 TEST(StrokeItem, BarLinesStayOneCrispPixelWhenScaled) {
