@@ -120,7 +120,7 @@ Points softened(const Points& line, int reach) {
         for (size_t i = 0; i < n; ++i) {
             QPointF sum;
             for (int k = -reach; k <= reach; ++k)
-                sum += pts[(i + 2 * n + size_t(k)) % n];
+                sum += pts[(i + n + size_t(k + reach) - size_t(reach)) % n];
             next[i] = sum / (2 * reach + 1);
         }
         pts = std::move(next);
