@@ -120,7 +120,7 @@ Points softened(const Points& line, int reach) {
         for (size_t i = 0; i < n; ++i) {
             QPointF sum;
             for (int k = -reach; k <= reach; ++k)
-                sum += pts[(i + 2 * n + size_t(k)) % n];
+                sum += pts[(i + n + size_t(k + reach) - size_t(reach)) % n];
             next[i] = sum / (2 * reach + 1);
         }
         pts = std::move(next);
@@ -259,18 +259,19 @@ QBrush topBrush(const PluckedShape& s) {
     return varnish;
 }
 
-// The lute's bowl, a little wider than its top: bands of light and dark staves at the edge.
+// The lute's bowl, a little wider than its top: the edges of its ribs, light wood parted by
+// fine dark joints, the outer ones turned further away and so in deeper shade.
 void paintBowl(QPainter& p, const QPainterPath& body, double centreY) {
-    const QColor staves[] = {QColor(0x3E200C), QColor(0xC8894A), QColor(0x6A3818), QColor(0xD49A58),
-                             QColor(0x4A250E)};
-    const double grow[] = {1.085, 1.068, 1.05, 1.034, 1.018};
-    p.setPen(Qt::NoPen);
+    const QColor ribs[] = {QColor(0x5A2E12), QColor(0x94582A), QColor(0xB87A40), QColor(0xCB9152),
+                           QColor(0xD9A462)};
+    const double grow[] = {1.1, 1.078, 1.057, 1.037, 1.018};
     for (int i = 0; i < 5; ++i) {
         QTransform t;
         t.translate(0, centreY);
         t.scale(grow[i], 1 + (grow[i] - 1) * 0.35);
         t.translate(0, -centreY);
-        p.setBrush(staves[i]);
+        p.setBrush(ribs[i]);
+        p.setPen(QPen(QColor(0x2A1408), i == 0 ? 1.1 : 0.6));
         p.drawPath(t.map(body));
     }
 }
