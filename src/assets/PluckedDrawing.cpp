@@ -1,6 +1,8 @@
 // Outlines are closed Catmull-Rom splines through a few hand-placed points, turned into cubic
-// Bezier segments (control points at a sixth of the neighbours' difference); frets lie where
-// equal temperament puts them, 1 - 2^(-n/12) of the sounding length from the nut.
+// Bezier segments (control points at a sixth of the neighbours' difference), or for the solid
+// bodies cubic segments through knots with their own handles; a solid body's pickguard is its
+// outline moved inwards along the normals, cut by a free edge and rounded by averaging; frets
+// lie where equal temperament puts them, 1 - 2^(-n/12) of the sounding length from the nut.
 #include "assets/PluckedDrawing.h"
 
 #include "assets/PluckedShape.h"
