@@ -35,20 +35,20 @@ inline constexpr double kSilentEnergy = 1e-7;
 // A repeated pitch needs a new stroke: its level falling below this share of its peak since
 // the last move (a break in the note falls to silence) and rising above kStrokeRise of that
 // peak again. A new stroke may be far quieter than the old note: rising this many times
-// above the lowest level since the dip (mean squares: 4 is 6 dB) counts as well. A reading
-// that misses the pitch at the old level is no dip.
+// above the lowest level since the dip (mean squares: 4 is 6 dB) counts as well. A single
+// reading that misses the pitch at the old level is no dip (kBreakHops of them are).
 inline constexpr double kStrokeDip = 0.45;
 inline constexpr double kStrokeRise = 0.7;
 inline constexpr double kStrokeRebound = 4.0;
 // A double stop's two tones are not periodic at either note's period. Played together they
 // are heard by cancelling both: the residual x(t) - x(t+a) - x(t+b) + x(t+a+b) over the
-// frame's energy, at the periods a and b of the two notes searched within kChordSearchCents
-// (a least residual at a band's end does not count; the lower period, refined between lags,
-// is then judged as a reading against kAcceptCents), must
-// fall below kChordResidual, and below kChordGain times the residual of cancelling either
-// period alone (a single tone that one period half cancels is no double stop). The search
-// starts at each period's best lag alone and steps to the least residual of the pair. The
-// frame is kChordPeriods periods of the lower note.
+// frame's energy, at the periods a and b of the two notes searched within kChordSearchCents,
+// must fall below kChordResidual, and below kChordGain times the residual of cancelling
+// either period alone (a single tone that one period half cancels is no double stop). A
+// least residual at a band's end does not count; the lower period, refined between lags, is
+// then judged like any reading against kAcceptCents. The search starts at each period's best
+// lag alone and steps to the least residual of the pair. The frame is kChordPeriods periods
+// of the lower note.
 inline constexpr double kChordSearchCents = 70.0;
 inline constexpr double kChordResidual = 0.3;
 inline constexpr double kChordGain = 0.35;
