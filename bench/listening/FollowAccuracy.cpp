@@ -6,7 +6,9 @@
 // and 95th percentile, the share of takes with a note left out that wait at it (at the take's
 // end, or at the onset of a later note of its pitch; a miss before it is set on past as
 // before), and the follower's work per block: the processor time of the bench's thread in
-// each write (other programs' time on the core left out), and the wall-clock time as well.
+// each write (other programs' time on the core left out), each block's least over three runs
+// of the same take (the follower does the same work each time; what else the core did in one
+// run is left out), and one run's times, wall clock as well.
 #include "SyntheticTake.h"
 #include "TakeScenario.h"
 #include "listening/NoteFollower.h"
@@ -24,6 +26,7 @@ using namespace velmora;
 namespace {
 
 constexpr double kWithin = 0.100;
+constexpr int kTimingRuns = 3;
 
 struct Tally {
     int notes = 0, inTime = 0, early = 0, missed = 0;
@@ -31,6 +34,7 @@ struct Tally {
     std::vector<double> delays;
     std::vector<double> blockSeconds; // the thread's processor time
     std::vector<double> wallSeconds;
+    std::vector<double> leastSeconds; // each block's least processor time over the runs
 
     double percentile(std::vector<double> v, double p) const {
         if (v.empty())
@@ -123,6 +127,45 @@ void follow(const bench::TakeScenario& s, const std::vector<float>& take, int re
     }
 }
 
+// Follows one take: every note judged, or (a take with a note left out) the wait at the first
+// note left out.
+void followTake(const bench::TakeScenario& s, const std::vector<float>& take, bool leftOut,
+                Tally& tally, bool verbose) {
+    listening::NoteFollower f(s.expected, s.sound.rate);
+    if (!leftOut) {
+        follow(s, take, int(f.steps().size()), tally, f, verbose);
+        return;
+    }
+    const auto gap = std::find_if(s.truth.begin(), s.truth.end(),
+                                  [](const bench::NoteTruth& t) { return !t.played; });
+    if (gap == s.truth.end())
+        return;
+    const auto missing = std::size_t(gap - s.truth.begin());
+    // Judged where the take ends, or where a later note of the same pitch is played
+    // (one left out too does not count).
+    const auto again = std::find_if(s.expected.begin() + std::ptrdiff_t(missing) + 1,
+                                    s.expected.end(), [&](const listening::ExpectedNote& e) {
+                                        return e.key == s.expected[missing].key &&
+                                               s.truth[std::size_t(e.note)].played;
+                                    });
+    std::size_t until = take.size();
+    if (again != s.expected.end()) {
+        ++tally.sharedPitch;
+        until = std::size_t(s.truth[std::size_t(again - s.expected.begin())].onset * s.sound.rate);
+    }
+    // set on past any miss before the left-out note: only the wait at it is judged
+    follow(s, take, int(missing), tally, f, false, until);
+    ++tally.leftOutTakes;
+    const bool waits = f.current() == int(missing);
+    tally.waited += waits;
+    if (verbose && !waits)
+        std::printf("  left out note %zu (key %d, before %d, after %d), but waits at %d "
+                    "(judged at %.3f s)\n",
+                    missing, s.expected[missing].key, missing > 0 ? s.expected[missing - 1].key : 0,
+                    missing + 1 < s.expected.size() ? s.expected[missing + 1].key : 0, f.current(),
+                    double(until) / s.sound.rate);
+}
+
 double share(int good, int all) {
     return all > 0 ? 100.0 * good / all : 100.0;
 }
@@ -145,44 +188,27 @@ int main(int argc, char** argv) {
             const bench::TakeScenario s = bench::makeScenario(seed, faults);
             const std::vector<float> take = testing::synthesiseTake(s.played, s.sound);
             audio += double(take.size()) / s.sound.rate;
-            listening::NoteFollower f(s.expected, s.sound.rate);
             Tally& tally = kind == 0 ? single : kind == 1 ? chords : leftOut;
             if (verbose)
                 std::printf("take %u%s\n", seed,
                             kind == 1   ? " (double stops)"
                             : kind == 2 ? " (left out)"
                                         : "");
-            if (kind < 2) {
-                follow(s, take, int(f.steps().size()), tally, f, verbose);
-                continue;
+            // The take followed kTimingRuns times, the same work each time: the shares come
+            // from the first run, each block's work is its least time over the runs.
+            std::vector<double> least;
+            for (int run = 0; run < kTimingRuns; ++run) {
+                Tally scratch;
+                Tally& t = run == 0 ? tally : scratch;
+                const std::size_t from = t.blockSeconds.size();
+                followTake(s, take, kind == 2, t, verbose && run == 0);
+                if (run == 0)
+                    least.assign(t.blockSeconds.begin() + std::ptrdiff_t(from),
+                                 t.blockSeconds.end());
+                for (std::size_t i = 0; i < least.size() && from + i < t.blockSeconds.size(); ++i)
+                    least[i] = std::min(least[i], t.blockSeconds[from + i]);
             }
-            const auto gap = std::find_if(s.truth.begin(), s.truth.end(),
-                                          [](const bench::NoteTruth& t) { return !t.played; });
-            if (gap == s.truth.end())
-                continue;
-            const auto missing = std::size_t(gap - s.truth.begin());
-            // Judged where the take ends, or where a later note of the same pitch is played.
-            const auto again = std::find_if(
-                s.expected.begin() + std::ptrdiff_t(missing) + 1, s.expected.end(),
-                [&](const listening::ExpectedNote& e) { return e.key == s.expected[missing].key; });
-            std::size_t until = take.size();
-            if (again != s.expected.end()) {
-                ++tally.sharedPitch;
-                const bench::NoteTruth& t = s.truth[std::size_t(again - s.expected.begin())];
-                until = t.played ? std::size_t(t.onset * s.sound.rate) : until;
-            }
-            // set on past any miss before the left-out note: only the wait at it is judged
-            follow(s, take, int(missing), tally, f, false, until);
-            ++tally.leftOutTakes;
-            const bool waits = f.current() == int(missing);
-            tally.waited += waits;
-            if (verbose && !waits)
-                std::printf("  left out note %zu (key %d, before %d, after %d), but waits at %d "
-                            "(judged at %.3f s)\n",
-                            missing, s.expected[missing].key,
-                            missing > 0 ? s.expected[missing - 1].key : 0,
-                            missing + 1 < s.expected.size() ? s.expected[missing + 1].key : 0,
-                            f.current(), double(until) / s.sound.rate);
+            tally.leastSeconds.insert(tally.leastSeconds.end(), least.begin(), least.end());
         }
     }
     for (const Tally* t : {&single, &chords}) {
@@ -199,17 +225,26 @@ int main(int argc, char** argv) {
     std::vector<double> all = single.blockSeconds;
     all.insert(all.end(), chords.blockSeconds.begin(), chords.blockSeconds.end());
     all.insert(all.end(), leftOut.blockSeconds.begin(), leftOut.blockSeconds.end());
+    std::vector<double> least = single.leastSeconds;
+    least.insert(least.end(), chords.leastSeconds.begin(), chords.leastSeconds.end());
+    least.insert(least.end(), leftOut.leastSeconds.begin(), leftOut.leastSeconds.end());
     std::vector<double> wall = single.wallSeconds;
     wall.insert(wall.end(), chords.wallSeconds.begin(), chords.wallSeconds.end());
     wall.insert(wall.end(), leftOut.wallSeconds.begin(), leftOut.wallSeconds.end());
-    double sum = 0;
+    double sum = 0, leastSum = 0;
     for (const double b : all)
         sum += b;
-    std::printf("work per 10 ms block (processor time): mean %.4f ms, 99th percentile %.4f ms, "
-                "most %.4f ms (%zu blocks, %.0f s of audio); wall clock: 99th percentile %.4f "
-                "ms, most %.4f ms\n",
+    for (const double b : least)
+        leastSum += b;
+    std::printf("work per 10 ms block (processor time, each block's least of %d runs): mean "
+                "%.4f ms, 99th percentile %.4f ms, most %.4f ms (%zu blocks, %.0f s of audio)\n",
+                kTimingRuns, least.empty() ? 0.0 : 1000 * leastSum / double(least.size()),
+                1000 * single.percentile(least, 0.99), 1000 * single.percentile(least, 1.0),
+                least.size(), audio);
+    std::printf("one run's block times: processor time mean %.4f ms, 99.99th percentile %.4f ms, "
+                "most %.4f ms; wall clock 99th percentile %.4f ms, most %.4f ms\n",
                 all.empty() ? 0.0 : 1000 * sum / double(all.size()),
-                1000 * single.percentile(all, 0.99), 1000 * single.percentile(all, 1.0), all.size(),
-                audio, 1000 * single.percentile(wall, 0.99), 1000 * single.percentile(wall, 1.0));
+                1000 * single.percentile(all, 0.9999), 1000 * single.percentile(all, 1.0),
+                1000 * single.percentile(wall, 0.99), 1000 * single.percentile(wall, 1.0));
     return 0;
 }

@@ -1,6 +1,8 @@
 // Outlines are closed Catmull-Rom splines through a few hand-placed points, turned into cubic
-// Bezier segments (control points at a sixth of the neighbours' difference); frets lie where
-// equal temperament puts them, 1 - 2^(-n/12) of the sounding length from the nut.
+// Bezier segments (control points at a sixth of the neighbours' difference), or for the solid
+// bodies cubic segments through knots with their own handles; a solid body's pickguard is its
+// outline moved inwards along the normals, cut by a free edge and rounded by averaging; frets
+// lie where equal temperament puts them, 1 - 2^(-n/12) of the sounding length from the nut.
 #include "assets/PluckedDrawing.h"
 
 #include "assets/PluckedShape.h"
@@ -9,6 +11,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -54,6 +57,79 @@ Points scaled(const Points& unit, double halfWidth, double top, double length) {
     return out;
 }
 
+// A closed outline of cubic Bezier segments through the knots, smooth at each.
+QPainterPath throughKnots(const std::vector<PluckedShape::Knot>& knots) {
+    QPainterPath path;
+    if (knots.empty())
+        return path;
+    path.moveTo(knots.front().at);
+    const size_t n = knots.size();
+    for (size_t i = 0; i < n; ++i) {
+        const PluckedShape::Knot& from = knots[i];
+        const PluckedShape::Knot& to = knots[(i + 1) % n];
+        path.cubicTo(from.at + from.handle, to.at - to.handle, to.at);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// Points evenly along a closed outline.
+Points evenlyAlong(const QPainterPath& outline, double spacing) {
+    const int n = std::max(16, int(outline.length() / spacing));
+    Points out;
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(outline.pointAtPercent(double(i) / n));
+    return out;
+}
+
+// A closed line of close points moved inwards by a distance, along each point's normal.
+Points insetLine(const Points& line, double by) {
+    const size_t n = line.size();
+    double area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF& a = line[i];
+        const QPointF& b = line[(i + 1) % n];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    const double side = area > 0 ? 1 : -1;
+    Points out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF t = line[(i + 1) % n] - line[(i + n - 1) % n];
+        const double len = std::hypot(t.x(), t.y());
+        if (len <= 0)
+            continue;
+        out.push_back(line[i] + QPointF(-t.y(), t.x()) * (side * by / len));
+    }
+    return out;
+}
+
+QPainterPath closedPath(const Points& pts) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(pts.begin(), pts.end())));
+    path.closeSubpath();
+    return path;
+}
+
+// A closed line's corners rounded off: each point, a unit apart, averaged with its neighbours
+// within a reach, a few times over.
+Points softened(const Points& line, int reach) {
+    Points pts = evenlyAlong(closedPath(line), 1);
+    const size_t n = pts.size();
+    for (int pass = 0; pass < 3; ++pass) {
+        Points next(n);
+        for (size_t i = 0; i < n; ++i) {
+            QPointF sum;
+            for (int k = -reach; k <= reach; ++k)
+                sum += pts[(i + n + size_t(k + reach) - size_t(reach)) % n];
+            next[i] = sum / (2 * reach + 1);
+        }
+        pts = std::move(next);
+    }
+    return pts;
+}
+
 QPainterPath bodyOutline(const PluckedShape& s) {
     const double w = s.bodyHalfWidth;
     const double t = s.bodyTop;
@@ -97,41 +173,8 @@ QPainterPath bodyOutline(const PluckedShape& s) {
                                  {0.68, 0.96},
                                  {0, 1}},
                                 w, t, len));
-    case PluckedShape::Body::Solid: {
-        // Clockwise from the treble side of the neck pocket; the bass horn (left) reaches
-        // higher.
-        const double h = s.horn;
-        return smoothClosed(scaled({{0.2, 0.23},
-                                    {0.22, 0.17 - h * 0.3},
-                                    {0.28, 0.125 - h * 0.4},
-                                    {0.37, 0.105 - h * 0.4},
-                                    {0.48, 0.115 - h * 0.3},
-                                    {0.62, 0.16 - h * 0.1},
-                                    {0.82, 0.27},
-                                    {0.93, 0.38},
-                                    {0.92, 0.5},
-                                    {0.95, 0.61},
-                                    {0.99, 0.73},
-                                    {0.97, 0.87},
-                                    {0.74, 0.98},
-                                    {0.3, 1},
-                                    {-0.2, 1},
-                                    {-0.64, 0.97},
-                                    {-0.92, 0.86},
-                                    {-1, 0.72},
-                                    {-0.96, 0.6},
-                                    {-0.94, 0.48},
-                                    {-0.96, 0.36},
-                                    {-0.9, 0.23},
-                                    {-0.8, 0.11 - h * 0.6},
-                                    {-0.66, 0.03 - h},
-                                    {-0.51, 0.0 - h},
-                                    {-0.37, 0.03 - h * 0.8},
-                                    {-0.26, 0.12 - h * 0.4},
-                                    {-0.2, 0.23},
-                                    {0, 0.24}},
-                                   w, t, len));
-    }
+    case PluckedShape::Body::Solid:
+        return throughKnots(s.outline);
     case PluckedShape::Body::Drum: {
         QPainterPath circle;
         circle.addEllipse(QPointF(0, s.holeY), w, w);
@@ -218,18 +261,19 @@ QBrush topBrush(const PluckedShape& s) {
     return varnish;
 }
 
-// The lute's bowl, a little wider than its top: bands of light and dark staves at the edge.
+// The lute's bowl, a little wider than its top: the edges of its ribs, light wood parted by
+// fine dark joints, the outer ones turned further away and so in deeper shade.
 void paintBowl(QPainter& p, const QPainterPath& body, double centreY) {
-    const QColor staves[] = {QColor(0x3E200C), QColor(0xC8894A), QColor(0x6A3818), QColor(0xD49A58),
-                             QColor(0x4A250E)};
-    const double grow[] = {1.085, 1.068, 1.05, 1.034, 1.018};
-    p.setPen(Qt::NoPen);
+    const QColor ribs[] = {QColor(0x5A2E12), QColor(0x94582A), QColor(0xB87A40), QColor(0xCB9152),
+                           QColor(0xD9A462)};
+    const double grow[] = {1.1, 1.078, 1.057, 1.037, 1.018};
     for (int i = 0; i < 5; ++i) {
         QTransform t;
         t.translate(0, centreY);
         t.scale(grow[i], 1 + (grow[i] - 1) * 0.35);
         t.translate(0, -centreY);
-        p.setBrush(staves[i]);
+        p.setBrush(ribs[i]);
+        p.setPen(QPen(QColor(0x2A1408), i == 0 ? 1.1 : 0.6));
         p.drawPath(t.map(body));
     }
 }
@@ -369,19 +413,17 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
         ring.addEllipse(QPointF(0, s.holeY), r + 9.5, r + 9.5);
         guard = guard.subtracted(ring);
     } else if (s.body == PluckedShape::Body::Solid) {
-        // Around the neck pocket and the pickups, down the treble side to the knobs.
-        guard = smoothClosed(
-            scaled({{0.22, 0.26},  {0.32, 0.2},  {0.46, 0.2},   {0.62, 0.3},   {0.78, 0.4},
-                    {0.8, 0.52},   {0.76, 0.64}, {0.8, 0.76},   {0.72, 0.88},  {0.56, 0.9},
-                    {0.44, 0.82},  {0.37, 0.7},  {0.3, 0.645},  {-0.3, 0.645}, {-0.44, 0.665},
-                    {-0.64, 0.62}, {-0.77, 0.5}, {-0.75, 0.36}, {-0.6, 0.26},  {-0.42, 0.22},
-                    {-0.26, 0.24}},
-                   w, t, len));
+        // The body's own edge a little inside, cut by the guard's free edge.
+        const Points edge = insetLine(evenlyAlong(bodyOutline(s), 0.7), s.guardInset);
+        const QPolygonF region = throughKnots(s.guardRegion).toFillPolygon();
+        const QPolygonF cut =
+            QPolygonF(QList<QPointF>(edge.begin(), edge.end())).intersected(region);
+        guard = closedPath(softened(Points(cut.begin(), cut.end()), 3));
     } else {
-        // The mandolin's raised finger rest along the treble edge.
-        guard = smoothClosed(
-            scaled({{0.4, 0.52}, {0.6, 0.55}, {0.8, 0.66}, {0.84, 0.77}, {0.74, 0.8}, {0.56, 0.66}},
-                   w, t, len));
+        // The mandolin's raised finger rest along the treble edge, clear of the f-hole.
+        guard = smoothClosed(scaled(
+            {{0.56, 0.58}, {0.7, 0.59}, {0.84, 0.69}, {0.87, 0.8}, {0.8, 0.85}, {0.64, 0.71}}, w, t,
+            len));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 90));
         p.drawPath(guard.translated(3, 4));
@@ -417,19 +459,13 @@ void paintGuard(QPainter& p, const PluckedShape& s) {
         p.drawPath(in.map(guard));
     }
     if (s.body == PluckedShape::Body::Solid) {
-        // Its screws, just inside the edge.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xB8BCC0));
-        for (const QPointF& u : Points{{-0.66, 0.38},
-                                       {-0.6, 0.58},
-                                       {-0.28, 0.62},
-                                       {0.3, 0.615},
-                                       {0.6, 0.86},
-                                       {0.72, 0.62},
-                                       {0.68, 0.38},
-                                       {0.4, 0.23},
-                                       {-0.4, 0.25}})
-            p.drawEllipse(QPointF(u.x() * w, t + u.y() * len), 1.3, 1.3);
+        // Its screws, evenly along a line just inside the edge.
+        const QPainterPath line = closedPath(insetLine(evenlyAlong(guard, 1), 3));
+        p.setPen(QPen(QColor(0x6A6E72), 0.4));
+        p.setBrush(QColor(0xC8CCD0));
+        const int screws = 11;
+        for (int k = 0; k < screws; ++k)
+            p.drawEllipse(line.pointAtPercent((k + 0.5) / screws), 1.3, 1.3);
     }
 }
 
@@ -689,9 +725,6 @@ std::vector<double> courseXs(int courses, double half) {
 }
 
 void paintElectrics(QPainter& p, const PluckedShape& s) {
-    const double w = s.bodyHalfWidth;
-    const double t = s.bodyTop;
-    const double len = s.bodyBottom - s.bodyTop;
     const double spread = s.stringSpread;
     if (s.splitPickup) {
         // A split pickup, its bass half nearer the neck, and a bar pickup nearer the bridge.
@@ -709,16 +742,22 @@ void paintElectrics(QPainter& p, const PluckedShape& s) {
         }
         paintBlackPickup(p, QRectF(-spread - 8, s.bridge - 27, 2 * spread + 16, 9), poles);
     } else {
-        const auto poles = courseXs(s.courses, spread * 0.86);
-        paintSingleCoil(p, QPointF(0, s.bridge - 54), 0, spread + 7, poles);
-        paintSingleCoil(p, QPointF(0, s.bridge - 33), 0, spread + 7, poles);
-        paintSingleCoil(p, QPointF(0, s.bridge - 13), -9, spread + 7, poles);
+        // Each pole under its string, where the strings run at that pickup.
+        const double nutHalf = s.neckAtNut - 2.0;
+        const auto polesAt = [&](double y) {
+            return courseXs(s.courses,
+                            nutHalf + (spread - nutHalf) * (y - s.nut) / (s.bridge - s.nut));
+        };
+        for (const auto& [dy, angle] : {std::pair{54.0, 0.0}, {33.0, 0.0}, {13.0, -9.0}})
+            paintSingleCoil(p, QPointF(0, s.bridge - dy), angle, spread + 7,
+                            polesAt(s.bridge - dy));
     }
-    // Volume and tone knobs, the selector and the jack.
+    // Volume and tone knobs, the selector and the jack, placed from the bridge.
+    const double b = s.bridge;
     if (s.splitPickup) {
         // Two knobs on a chrome plate.
         p.save();
-        p.translate(w * 0.6, t + len * 0.83);
+        p.translate(38, b + 7);
         p.rotate(-38);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 90));
@@ -731,11 +770,11 @@ void paintElectrics(QPainter& p, const PluckedShape& s) {
         p.restore();
         return;
     }
-    paintKnob(p, QPointF(w * 0.5, t + len * 0.72), 5.6, false);
-    paintKnob(p, QPointF(w * 0.58, t + len * 0.79), 5.6, false);
-    paintKnob(p, QPointF(w * 0.62, t + len * 0.865), 5.6, false);
+    paintKnob(p, QPointF(36, b + 3), 5.6, false);
+    paintKnob(p, QPointF(42, b + 18), 5.6, false);
+    paintKnob(p, QPointF(44.5, b + 32.5), 5.6, false);
     p.save();
-    p.translate(w * 0.68, t + len * 0.6);
+    p.translate(46, b - 23);
     p.rotate(-35);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x1A1A1A));
@@ -745,8 +784,8 @@ void paintElectrics(QPainter& p, const PluckedShape& s) {
     p.drawRoundedRect(QRectF(-2.2, -6, 4.4, 4.6), 1.6, 1.6);
     p.restore();
     p.save();
-    p.translate(w * 0.36, t + len * 0.95);
-    p.rotate(-12);
+    p.translate(22, b + 51);
+    p.rotate(-24);
     p.setBrush(chrome(QPointF(-5, -3), QPointF(5, 3)));
     p.setPen(QPen(QColor(0x3A3E42), 0.6));
     QPainterPath jack;
@@ -774,10 +813,12 @@ void paintMetalBridge(QPainter& p, const PluckedShape& s) {
     p.setPen(QPen(QColor(0x3A3E42), 0.7));
     p.drawRoundedRect(plate, 2, 2);
     const auto xs = bridgeXs(s);
-    const double sw = bass ? 7 : 5;
+    // A saddle per string, the guitar's set back a little for the wound strings' intonation,
+    // and behind them the holes the strings pass through.
+    const double sw = bass ? 7 : 3.6;
+    const double stagger[] = {1.8, 1.1, 0.4, 1.6, 0.9, 0};
     for (size_t i = 0; i < xs.size(); ++i) {
-        const double stagger = bass ? 0 : (i % 3) * 1.4 - (i < 3 ? 0 : 1);
-        const QRectF saddle(xs[i] - sw / 2, b - 3 + stagger, sw, bass ? 12 : 9);
+        const QRectF saddle(xs[i] - sw / 2, b - 3 + (bass ? 0 : stagger[i % 6]), sw, bass ? 12 : 8);
         p.setBrush(chrome(saddle.topLeft(), saddle.bottomRight()));
         p.setPen(QPen(QColor(0x2E3236), 0.5));
         p.drawRect(saddle);
@@ -786,6 +827,9 @@ void paintMetalBridge(QPainter& p, const PluckedShape& s) {
                    QPointF(saddle.right(), saddle.center().y()));
     }
     p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1E2024));
+    for (const double x : xs)
+        p.drawEllipse(QPointF(x, b + (bass ? 14 : 11)), 1.1, 1.1);
     p.setBrush(QColor(0x4A4E52));
     for (double x : {plate.left() + 3, plate.right() - 3})
         p.drawEllipse(QPointF(x, plate.bottom() - 3), 1.2, 1.2);
@@ -959,7 +1003,7 @@ QPointF stringEnd(const PluckedShape& s, const StringLine& line) {
     case PluckedShape::Bridge::Floating:
         return {line.bridgeX * 0.62, s.bodyBottom - (s.body == PluckedShape::Body::Drum ? 30 : 24)};
     case PluckedShape::Bridge::Metal:
-        return {line.bridgeX, s.bridge + (s.splitPickup ? 7 : 5)};
+        return {line.bridgeX, s.bridge + (s.splitPickup ? 14 : 11)};
     }
     return {};
 }
@@ -1142,12 +1186,12 @@ void paintTunerButton(QPainter& p, QPointF post, double side, double edge, bool 
     p.drawLine(QPointF(edge * side - side * 1, post.y()), QPointF(bx, post.y()));
     const QPointF at(bx, post.y());
     if (big) {
-        // A clover key.
+        // A clover key, small enough to clear its neighbours.
         QPainterPath clover;
-        for (double dy : {-3.4, 3.4})
-            clover.addEllipse(at + QPointF(side * 2.5, dy), 4.6, 3.6);
-        clover.addEllipse(at + QPointF(side * 5.6, 0), 4.2, 4.2);
-        p.setBrush(chrome(at - QPointF(6, 6), at + QPointF(6, 6)));
+        for (double dy : {-2.5, 2.5})
+            clover.addEllipse(at + QPointF(side * 2, dy), 3.4, 2.6);
+        clover.addEllipse(at + QPointF(side * 4.4, 0), 3.1, 3.1);
+        p.setBrush(chrome(at - QPointF(5, 5), at + QPointF(5, 5)));
         p.setPen(QPen(QColor(0x3A3E42), 0.6));
         p.drawPath(clover.simplified());
         return;
@@ -1273,6 +1317,138 @@ void paintHeadFace(QPainter& p, const PluckedShape& s, const QPainterPath& head)
     }
 }
 
+// A thumb piece of a lute's peg, outwards from a cheek at x0 (side -1 left, 1 right), in the
+// pegbox's frame.
+void paintPegHead(QPainter& p, double x0, double v, double side) {
+    QPainterPath head;
+    head.moveTo(x0, v - 1.2);
+    head.lineTo(x0 + side * 3, v - 1.4);
+    head.cubicTo(x0 + side * 4, v - 2.6, x0 + side * 5, v - 2.6, x0 + side * 5.6, v - 1.8);
+    head.cubicTo(x0 + side * 8, v - 3.4, x0 + side * 13, v - 4.2, x0 + side * 14.5, v - 2.2);
+    head.cubicTo(x0 + side * 15.5, v - 0.8, x0 + side * 15.5, v + 0.8, x0 + side * 14.5, v + 2.2);
+    head.cubicTo(x0 + side * 13, v + 4.2, x0 + side * 8, v + 3.4, x0 + side * 5.6, v + 1.8);
+    head.cubicTo(x0 + side * 5, v + 2.6, x0 + side * 4, v + 2.6, x0 + side * 3, v + 1.4);
+    head.lineTo(x0, v + 1.2);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawPath(head.translated(1.2, 1.6));
+    QLinearGradient wood(0, v - 4, 0, v + 4);
+    wood.setColorAt(0, QColor(0xF0D9A6));
+    wood.setColorAt(0.45, QColor(0xD2A864));
+    wood.setColorAt(1, QColor(0x6E4A22));
+    p.setBrush(wood);
+    p.setPen(QPen(QColor(0x2A1808), 0.55));
+    p.drawPath(head);
+}
+
+// The lute's pegbox, bent back from the nut and seen from a little to the side: drawn in a
+// frame whose across-axis is the nut's and whose along-axis leans back over the left
+// shoulder, so the pegs stay parallel to the nut. An open slot between two cheeks, the near
+// cheek's outer face showing on the right, the pegs through both cheeks with their heads
+// out on alternate sides, each string wound on its peg inside the slot.
+std::vector<QPointF> paintPegbox(QPainter& p, const PluckedShape& s, int count) {
+    std::vector<QPointF> posts(static_cast<size_t>(count));
+    const double n = s.neckAtNut;
+    const double boxLength = 78;
+    const double lean = 34 * kPi / 180;
+    const QTransform frame(1, 0, -std::sin(lean), -std::cos(lean), 0, s.nut - 0.5);
+    auto half = [&](double v) { return n - 0.5 - (n - 7.5) * v / boxLength; };
+    auto face = [&](double v) { return 10 - 6 * v / boxLength; };
+    const double gap = (boxLength - 14) / (count - 1);
+    auto pegAt = [&](int k) { return 8 + k * gap; };
+    p.save();
+    p.setTransform(frame, true);
+    // Shadow, then the heads on the far (left) side, partly behind the box.
+    QPainterPath box;
+    box.moveTo(-n + 0.5, 0);
+    box.lineTo(n - 0.5 + face(0), 0);
+    box.lineTo(half(boxLength) + face(boxLength), boxLength - 1.5);
+    box.cubicTo(half(boxLength) + face(boxLength), boxLength + 3.5, -half(boxLength),
+                boxLength + 3.5, -half(boxLength), boxLength);
+    box.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 120));
+    p.drawPath(box.translated(2, -2.5));
+    for (int k = 0; k < count; k += 2)
+        paintPegHead(p, -half(pegAt(k)) + 0.5, pegAt(k), -1);
+    // The near cheek's outer face, in shade.
+    // Its lower edge curls round the bend into the neck's side below the nut.
+    QPainterPath cheekFace;
+    cheekFace.moveTo(n - 0.5, 0);
+    cheekFace.cubicTo(n - 0.5, -4, n - 0.5 + face(0), -3, n - 0.5 + face(0), 0);
+    cheekFace.lineTo(half(boxLength) + face(boxLength), boxLength - 1.5);
+    cheekFace.lineTo(half(boxLength), boxLength);
+    cheekFace.closeSubpath();
+    QLinearGradient faceShade(0, 0, 0, boxLength);
+    faceShade.setColorAt(0, s.headFace.lighter(125));
+    faceShade.setColorAt(0.5, s.headFace);
+    faceShade.setColorAt(1, s.headFace.darker(190));
+    // The top edges of the cheeks, lit, and the back of the box at its end.
+    QPainterPath rims;
+    rims.moveTo(-n + 0.5, 0);
+    rims.lineTo(n - 0.5, 0);
+    rims.lineTo(half(boxLength), boxLength);
+    rims.cubicTo(half(boxLength), boxLength + 3.5, -half(boxLength), boxLength + 3.5,
+                 -half(boxLength), boxLength);
+    rims.closeSubpath();
+    QLinearGradient recede(0, 0, 0, boxLength);
+    recede.setColorAt(0, s.headFace.lighter(165));
+    recede.setColorAt(1, s.headFace.lighter(110));
+    p.setBrush(recede);
+    p.setPen(QPen(QColor(0x0A0604), 0.8));
+    p.drawPath(rims);
+    p.setBrush(faceShade);
+    p.drawPath(cheekFace);
+    // The slot between the cheeks, open from just behind the nut to the closed end.
+    const double cheek = 2.6;
+    QPainterPath slot;
+    slot.moveTo(-n + cheek + 0.5, 2.5);
+    slot.lineTo(n - cheek - 0.5, 2.5);
+    slot.lineTo(half(boxLength) - cheek * 0.7, boxLength - 5);
+    slot.cubicTo(half(boxLength) - cheek * 0.7, boxLength - 2.5, -half(boxLength) + cheek * 0.7,
+                 boxLength - 2.5, -half(boxLength) + cheek * 0.7, boxLength - 5);
+    slot.closeSubpath();
+    QLinearGradient deep(0, 0, 0, boxLength);
+    deep.setColorAt(0, QColor(0x1A100A));
+    deep.setColorAt(1, QColor(0x050302));
+    p.setBrush(deep);
+    p.setPen(QPen(QColor(0x050302), 0.5));
+    p.drawPath(slot);
+    // The pegs' shafts across the slot, in string order from the nut: the treble strings
+    // on the first pegs, the bass ones on the last.
+    for (int k = 0; k < count; ++k) {
+        const double v = pegAt(k);
+        const double h = half(v) - cheek;
+        p.setPen(QPen(QColor(0x3A2410), 2.6, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(-h, v + 0.4), QPointF(h, v + 0.4));
+        p.setPen(QPen(QColor(0xC89A58), 1.8, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(-h, v), QPointF(h, v));
+        const int string = count - 1 - k;
+        const double across = (double(string) / (count - 1) * 2 - 1) * h * 0.7;
+        posts[size_t(string)] = frame.map(QPointF(across, v));
+    }
+    // The heads on the near side, and the far ends of the shafts poking through.
+    for (int k = 1; k < count; k += 2)
+        paintPegHead(p, half(pegAt(k)) + face(pegAt(k)) - 0.5, pegAt(k), 1);
+    p.setPen(QPen(QColor(0x2A1808), 0.4));
+    p.setBrush(QColor(0xB8894A));
+    for (int k = 0; k < count; ++k) {
+        const double v = pegAt(k);
+        const double x = k % 2 ? -half(v) - 1.2 : half(v) + face(v) + 1.2;
+        p.drawEllipse(QPointF(x, v), 1.3, 1.1);
+    }
+    p.restore();
+    // The bend: a shadow across the neck just below the nut.
+    QLinearGradient bend(0, s.nut, 0, s.nut + 7);
+    bend.setColorAt(0, QColor(0, 0, 0, 110));
+    bend.setColorAt(1, QColor(0, 0, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bend);
+    p.drawRect(QRectF(-n, s.nut, 2 * n, 7));
+    return posts;
+}
+
 // The posts of a head, in string order, with their tuners.
 std::vector<QPointF> paintHead(QPainter& p, const PluckedShape& s, int count) {
     std::vector<QPointF> posts(static_cast<size_t>(count));
@@ -1293,82 +1469,10 @@ std::vector<QPointF> paintHead(QPainter& p, const PluckedShape& s, int count) {
         }
         for (const QPointF& post : posts)
             paintPost(p, post, big ? 2.8 : 1.9);
-        // A string tree holding the top strings down.
-        if (!big) {
-            p.setPen(QPen(QColor(0x3A3E42), 2.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(-1.5, s.nut - 32), QPointF(4.5, s.nut - 32));
-            p.setPen(QPen(QColor(0xE0E3E6), 1.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(-1.5, s.nut - 32), QPointF(4.5, s.nut - 32));
-        }
         return posts;
     }
     if (s.head == PluckedShape::Head::BentBack) {
-        // Bent back and seen a little from the side, the pegbox turns away at the nut:
-        // drawn in its own frame from the nut along its length, narrowing, darker towards its
-        // end, with its open slot and the pegs through its cheeks.
-        const double n = s.neckAtNut;
-        const double endHalf = s.headHalfWidth * 0.5;
-        const double boxLength = len * 1.1;
-        QTransform frame;
-        frame.translate(0, s.nut);
-        frame.rotate(-42);
-        auto half = [&](double d) { return (n - 1) + (endHalf - (n - 1)) * d / boxLength; };
-        p.save();
-        p.setTransform(frame, true);
-        QPainterPath box;
-        box.moveTo(-n + 1, 0);
-        box.lineTo(n - 1, 0);
-        box.lineTo(endHalf, -boxLength);
-        box.cubicTo(endHalf, -boxLength - 4, -endHalf, -boxLength - 4, -endHalf, -boxLength);
-        box.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 110));
-        p.drawPath(box.translated(1.6, 2.2));
-        const int perSide = (count + 1) / 2;
-        const double gap = (boxLength - 10) / perSide;
-        for (int i = 0; i < count; ++i) {
-            const double side = i % 2 ? 1 : -1;
-            const double d = 7 + (i / 2 + (i % 2) * 0.5) * gap;
-            const double x0 = side * half(d);
-            posts[size_t(i)] = frame.map(QPointF(side * (half(d) - 2.4), -d));
-            QLinearGradient shank(0, -d - 2.5, 0, -d + 2.5);
-            shank.setColorAt(0, QColor(0xE2C48E));
-            shank.setColorAt(1, QColor(0x7A5428));
-            p.setBrush(shank);
-            p.setPen(QPen(QColor(0x2A1808), 0.6));
-            QPainterPath peg;
-            peg.moveTo(x0 - side * 1, -d - 1.5);
-            peg.lineTo(x0 + side * 9, -d - 2.1);
-            peg.cubicTo(x0 + side * 12, -d - 5.2, x0 + side * 17, -d - 4.3, x0 + side * 17, -d);
-            peg.cubicTo(x0 + side * 17, -d + 4.3, x0 + side * 12, -d + 5.2, x0 + side * 9,
-                        -d + 2.1);
-            peg.lineTo(x0 - side * 1, -d + 1.5);
-            peg.closeSubpath();
-            p.drawPath(peg);
-        }
-        QLinearGradient recede(0, 0, 0, -boxLength);
-        recede.setColorAt(0, s.headFace.lighter(170));
-        recede.setColorAt(1, s.headFace.darker(150));
-        p.setBrush(recede);
-        p.setPen(QPen(QColor(0x0A0604), 0.9));
-        p.drawPath(box);
-        QPainterPath slot;
-        slot.moveTo(-n + 4, -3);
-        slot.lineTo(n - 4, -3);
-        slot.lineTo(endHalf * 0.45, -boxLength + 3);
-        slot.lineTo(-endHalf * 0.45, -boxLength + 3);
-        slot.closeSubpath();
-        p.setBrush(QColor(0x080404));
-        p.setPen(Qt::NoPen);
-        p.drawPath(slot);
-        p.restore();
-        // The bend: a shadow across the neck just below it, and the nut's lip of light.
-        QLinearGradient bend(0, s.nut, 0, s.nut + 7);
-        bend.setColorAt(0, QColor(0, 0, 0, 110));
-        bend.setColorAt(1, QColor(0, 0, 0, 0));
-        p.setBrush(bend);
-        p.drawRect(QRectF(-n, s.nut, 2 * n, 7));
-        return posts;
+        return paintPegbox(p, s, count);
     }
     const QPainterPath head = sidedHeadOutline(s);
     paintHeadFace(p, s, head);
@@ -1405,6 +1509,25 @@ void paintStringsOnHead(QPainter& p, const PluckedShape& s, const std::vector<QP
     }
 }
 
+// The string tree holding an in-line head's two highest strings down, over them.
+void paintStringTree(QPainter& p, const PluckedShape& s, const std::vector<QPointF>& posts) {
+    const std::vector<StringLine> lines = strings(s);
+    const size_t count = std::min(lines.size(), posts.size());
+    if (count < 2)
+        return;
+    const double y = s.nut - 32;
+    auto xAt = [&](size_t i) {
+        const QPointF from(lines[i].nutX, s.nut - 1);
+        return from.x() + (posts[i].x() - from.x()) * (from.y() - y) / (from.y() - posts[i].y());
+    };
+    const QPointF left(xAt(count - 2) - 1.8, y);
+    const QPointF right(xAt(count - 1) + 1.8, y);
+    p.setPen(QPen(QColor(0x3A3E42), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(left, right);
+    p.setPen(QPen(QColor(0xE0E3E6), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(left, right);
+}
+
 } // namespace
 
 void PluckedDrawing::paintInstrument(QPainter& p, const PluckedShape& s) {
@@ -1424,6 +1547,8 @@ void PluckedDrawing::paintInstrument(QPainter& p, const PluckedShape& s) {
         paintFifthTuner(p, s);
     paintStringsOverBody(p, s);
     paintStringsOnHead(p, s, posts);
+    if (s.head == PluckedShape::Head::InLine && !s.splitPickup)
+        paintStringTree(p, s, posts);
     paintBridgeOverStrings(p, s);
     p.restore();
 }

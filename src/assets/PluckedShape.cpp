@@ -28,9 +28,22 @@ PluckedShape electricGuitar() {
     s.headTop = -188;
     s.nut = -116;
     s.bridge = 143;
-    s.bodyTop = -2;
-    s.bodyBottom = 206;
-    s.bodyHalfWidth = 70;
+    s.bodyTop = 4; // the tip of the bass horn
+    s.bodyBottom = 204;
+    s.bodyHalfWidth = 66;
+    // Two horns, the bass side's reaching to the twelfth fret and the treble side's to the
+    // fifteenth, a waist a little higher on the treble side, a round lower bout.
+    s.outline = {{{13, 64}, {3, 0}},         {{27, 52}, {2, -6}},    {{39, 27}, {6, 0}},
+                 {{57, 50}, {1.5, 8}},       {{52, 92}, {0, 14}},    {{65.5, 150}, {0, 20}},
+                 {{2, 204}, {-38, 0}},       {{-66, 150}, {0, -21}}, {{-54, 100}, {0, -15}},
+                 {{-58.5, 40}, {-0.5, -11}}, {{-44, 4}, {7, 0}},     {{-29.5, 28}, {0.6, 7}},
+                 {{-13, 56}, {4, 2}}};
+    // Across both horns below their tips, down the bass side to the bridge, along under the
+    // bridge pickup, up round the bridge plate and down the treble side round the knobs.
+    s.guardRegion = {{{-90, 18}, {20, 0}},  {{-22, 18}, {12, 0}},   {{22, 40}, {12, 0}},
+                     {{90, 40}, {0, 40}},   {{90, 200}, {-10, 0}},  {{55, 197}, {-8, -3}},
+                     {{35, 180}, {-2, -9}}, {{26, 150}, {-1, -6}},  {{16, 140}, {-6, 0}},
+                     {{-20, 141}, {-6, 0}}, {{-32, 138}, {-8, -3}}, {{-90, 118}, {-10, -30}}};
     s.boardEnd = 73;
     s.frets = 22;
     s.neckAtNut = 10.5;
@@ -64,9 +77,22 @@ PluckedShape bassGuitar() {
     s.headTop = -194;
     s.nut = -126;
     s.bridge = 177;
-    s.bodyTop = 38;
+    s.bodyTop = 40; // the tip of the bass horn
     s.bodyBottom = 212;
-    s.bodyHalfWidth = 63;
+    s.bodyHalfWidth = 62;
+    // Offset: the bass horn reaches well past the treble one, the waist sits lower on the bass
+    // side, the lower bout is broad and round.
+    s.outline = {{{14, 88}, {3, 0}},       {{26, 76}, {1.5, -6}},  {{36, 56}, {5.5, 0}},
+                 {{54, 80}, {1.5, 8}},     {{48, 112}, {0, 13}},   {{61, 168}, {0, 18}},
+                 {{2, 212}, {-35, 0}},     {{-62, 166}, {0, -19}}, {{-50, 122}, {0, -14}},
+                 {{-55, 74}, {-0.5, -11}}, {{-40, 40}, {6.5, 0}},  {{-26.5, 62}, {0.6, 7}},
+                 {{-14, 82}, {4, 2}}};
+    // Into both horns, down the bass side, in above the bar pickup and down the treble side
+    // to the control plate.
+    s.guardRegion = {{{-90, 52}, {20, 0}},  {{-22, 52}, {12, 0}},  {{22, 68}, {12, 0}},
+                     {{90, 68}, {0, 40}},   {{90, 172}, {-6, 0}},  {{50, 168}, {-6, -3}},
+                     {{28, 152}, {-3, -6}}, {{20, 143}, {-5, -1}}, {{-16, 142}, {-8, 0}},
+                     {{-38, 148}, {-7, 3}}, {{-54, 158}, {-6, 4}}, {{-90, 170}, {0, -40}}};
     s.boardEnd = 84;
     s.frets = 20;
     s.neckAtNut = 10;
@@ -88,7 +114,6 @@ PluckedShape bassGuitar() {
     s.boardWood = QColor(0x3E2417);
     s.headFace = QColor(0xE1B473);
     s.stringSpread = 12;
-    s.horn = 0.1;
     return s;
 }
 
@@ -112,7 +137,7 @@ PluckedShape mandolin() {
     s.headHalfWidth = 19;
     s.courses = 4;
     s.paired = true;
-    s.holeY = 102;
+    s.holeY = 121; // the f-holes' notches in line with the bridge
     s.sunburst = true;
     s.pickguard = true;
     s.topLight = QColor(0xF7CF72);
@@ -240,7 +265,7 @@ PluckedShape lute() {
     s.hole = PluckedShape::Hole::Rose;
     s.bridgeKind = PluckedShape::Bridge::Tied;
     s.head = PluckedShape::Head::BentBack;
-    s.headTop = -176;
+    s.headTop = -194;
     s.nut = -128;
     s.bodyTop = -14;
     s.bodyBottom = 210;
@@ -266,7 +291,7 @@ PluckedShape lute() {
     s.binding = QColor(0x2A1A10);
     s.neckWood = QColor(0x2C201A);
     s.boardWood = QColor(0x1C1411);
-    s.headFace = QColor(0x2C201A);
+    s.headFace = QColor(0x6A4222);
     s.plectrum = false;
     s.stringSpread = 19;
     return s;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QString>
+
+#include <vector>
 
 namespace velmora {
 
@@ -47,7 +50,21 @@ struct PluckedShape {
     double neckAtNut = 11;
     double neckAtBody = 14;
     double stringSpread = 11; // the outer strings' distance from the centre at the bridge
-    double horn = 0;          // how much longer the bass-side horn of a solid body reaches
+
+    // A point of a smooth outline and its handle: the edge passes through at along handle,
+    // the next cubic segment's first control point at + handle, the previous one's last
+    // at - handle, so the joins are smooth.
+    struct Knot {
+        QPointF at;
+        QPointF handle;
+    };
+    // A solid body's edge, clockwise from the treble side of the neck pocket (the neck hides
+    // the segment across the pocket), in the drawing's units.
+    std::vector<Knot> outline;
+    // Its pickguard: the outline moved guardInset inwards, cut by this closed region, whose
+    // edge inside the body is the guard's free edge.
+    std::vector<Knot> guardRegion;
+    double guardInset = 4.5;
 
     Body body = Body::Guitar;
     Hole hole = Hole::Round;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -29,9 +30,9 @@ bool sharesPitch(const std::vector<double>& a, const std::vector<double>& b) {
     return false;
 }
 
-// The period lags, in whole samples, of pitches within kAcceptCents of hz.
+// The period lags, in whole samples, of pitches within kChordSearchCents of hz.
 std::pair<int, int> lagsNear(double hz, double rate) {
-    const double spread = std::pow(2.0, follow::kAcceptCents / 1200);
+    const double spread = std::pow(2.0, follow::kChordSearchCents / 1200);
     return {std::max(2, int(std::floor(rate / (hz * spread)))), int(std::ceil(rate * spread / hz))};
 }
 
@@ -48,18 +49,42 @@ double lowestOf(const std::vector<std::vector<double>>& steps) {
     return lowest;
 }
 
-// The residual of cancelling one period a, over the frame's energy at both ends.
-double singleResidual(const float* x, int window, int a) {
-    double residual = 0, power = 0;
-    for (int n = 0; n < window; ++n) {
-        const double r = double(x[n]) - x[n + a];
+using Lanes = float __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELMORA_CHORD_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELMORA_CHORD_CLONES
+#endif
+
+// The residual of cancelling one period a, over the frame's energy at both ends, eight
+// samples at a time.
+VELMORA_CHORD_CLONES double singleResidual(const float* x, int window, int a) noexcept {
+    Lanes residual{}, power{};
+    int n = 0;
+    for (; n + kLanes <= window; n += kLanes) {
+        Lanes x0, xa;
+        std::memcpy(&x0, x + n, sizeof x0);
+        std::memcpy(&xa, x + n + a, sizeof xa);
+        const Lanes r = x0 - xa;
         residual += r * r;
-        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a];
+        power += x0 * x0 + xa * xa;
     }
-    return power > 0 ? residual / power : 2;
+    double res = 0, pow = 0;
+    for (int k = 0; k < kLanes; ++k) {
+        res += double(residual[k]);
+        pow += double(power[k]);
+    }
+    for (; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a];
+        res += r * r;
+        pow += double(x[n]) * x[n] + double(x[n + a]) * x[n + a];
+    }
+    return pow > 0 ? res / pow : 2;
 }
 
-std::pair<int, double> bestSingleLag(const float* x, int window, int first, int last) {
+std::pair<int, double> bestSingleLag(const float* x, int window, int first, int last) noexcept {
     std::pair<int, double> best{first, 2.0};
     for (int a = first; a <= last; ++a) {
         const double d = singleResidual(x, window, a);
@@ -70,15 +95,31 @@ std::pair<int, double> bestSingleLag(const float* x, int window, int first, int 
 }
 
 // The residual of cancelling two periods a and b at once.
-double pairResidual(const float* x, int window, int a, int b) {
-    double residual = 0, power = 0;
-    for (int n = 0; n < window; ++n) {
-        const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
+VELMORA_CHORD_CLONES double pairResidual(const float* x, int window, int a, int b) noexcept {
+    Lanes residual{}, power{};
+    int n = 0;
+    for (; n + kLanes <= window; n += kLanes) {
+        Lanes x0, xa, xb, xab;
+        std::memcpy(&x0, x + n, sizeof x0);
+        std::memcpy(&xa, x + n + a, sizeof xa);
+        std::memcpy(&xb, x + n + b, sizeof xb);
+        std::memcpy(&xab, x + n + a + b, sizeof xab);
+        const Lanes r = x0 - xa - xb + xab;
         residual += r * r;
-        power += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] + double(x[n + b]) * x[n + b] +
-                 double(x[n + a + b]) * x[n + a + b];
+        power += x0 * x0 + xa * xa + xb * xb + xab * xab;
     }
-    return power > 0 ? residual / power : 2;
+    double res = 0, pow = 0;
+    for (int k = 0; k < kLanes; ++k) {
+        res += double(residual[k]);
+        pow += double(power[k]);
+    }
+    for (; n < window; ++n) {
+        const double r = double(x[n]) - x[n + a] - x[n + b] + x[n + a + b];
+        res += r * r;
+        pow += double(x[n]) * x[n] + double(x[n + a]) * x[n + a] + double(x[n + b]) * x[n + b] +
+               double(x[n + a + b]) * x[n + a + b];
+    }
+    return pow > 0 ? res / pow : 2;
 }
 
 } // namespace
@@ -226,7 +267,10 @@ bool NoteFollower::newSound(bool held, bool heard, double cents, double energy, 
         _peak = energy;
         return true;
     }
-    if (energy < follow::kStrokeDip * _peak) {
+    // a dip: the level falls, or no pitch near the step sounds for a while (silence, noise,
+    // another note)
+    _unheld = held ? 0 : _unheld + 1;
+    if (energy < follow::kStrokeDip * _peak || _unheld >= follow::kBreakHops) {
         _trough = _dipped ? std::min(_trough, energy) : energy;
         _dipped = true;
     }
@@ -280,11 +324,24 @@ bool NoteFollower::hearsTogether(double low, double high, double& cents, double&
         a = nextA;
         b = nextB;
     }
+    // a least residual at a band's end is a slope toward a period outside it
+    if (a == lowFirst || a == lowLast || b == highFirst || b == highLast)
+        return false;
     // one tone that either period half cancels is no double stop: both must be needed
     if (!(best < follow::kChordResidual) ||
         !(best < follow::kChordGain * std::min(oneLow, oneHigh)))
         return false;
-    cents = centsBetween(_rate / double(a), low);
+    // nor is the pair an octave up, which half the lower period cancels as well
+    for (int half = a / 2; half <= (a + 1) / 2; ++half) {
+        if (half >= 2 && singleResidual(x, window, half) < oneLow + follow::kChordOctaveMargin)
+            return false;
+    }
+    // the lower period between lags, at the vertex of a parabola through its neighbours
+    const double before = pairResidual(x, window, a - 1, b);
+    const double after = pairResidual(x, window, a + 1, b);
+    const double curve = before - 2 * best + after;
+    const double offset = curve > 0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0;
+    cents = centsBetween(_rate / (a + offset), low);
     return true;
 }
 
@@ -300,6 +357,7 @@ void NoteFollower::startStep(int previous) {
     _dipped = false;
     _peak = 0;
     _trough = 0;
+    _unheld = 0;
     _previous = done() ? -1 : previous;
     _carried = _previous >= 0;
     _sinceSound = _carried ? _freshHops + 1 : 0;
@@ -321,8 +379,13 @@ void NoteFollower::restart() {
 }
 
 void NoteFollower::jumpTo(int step) {
-    const int last = _current > 0 && _current <= int(_steps.size()) ? _current - 1 : -1;
+    // What sounds now is the last step moved past, or the one waited at, played but not heard.
+    const int waited = _written > 0 ? _current : int(_steps.size());
+    int last = _written > 0 && _current > 0 && _current <= int(_steps.size()) ? _current - 1 : -1;
     _current = std::clamp(step, 0, int(_steps.size()));
+    if (!done() && waited < int(_steps.size()) && waited != _current &&
+        sharesPitch(_stepHz[std::size_t(_current)], _stepHz[std::size_t(waited)]))
+        last = waited;
     _movedAt = _written;
     startStep(last);
 }

@@ -56,7 +56,9 @@ public:
     const std::vector<Move>& write(std::span<const float> block);
     // Back to the first step, the microphone forgotten.
     void restart();
-    // Continue at step (a passage's start); what was heard is forgotten.
+    // Continue at step (a passage's start); what was heard is forgotten, but a sound ringing
+    // on from the last step moved past or the one waited at is not taken for a new stroke
+    // (before anything is heard, nothing rings on).
     void jumpTo(int step);
 
 private:
@@ -96,6 +98,7 @@ private:
     int _sinceSound = 0;   // readings since a new sound began
     bool _dipped = false;
     bool _lastHeld = false;
+    int _unheld = 0; // readings in a row with no pitch near the step
     double _lastCents = 0;
     double _peak = 0;
     double _trough = 0; // the lowest level since the dip

@@ -223,6 +223,34 @@ TEST(NoteFollower, ADoubleStopMovesOnWhenEitherNoteIsHeard) {
     EXPECT_EQ(follow(upper, take, sound.rate).size(), 3u);
 }
 
+TEST(NoteFollower, OtherTonesAreNoDoubleStop) {
+    // Waiting at D4+F#4: tones that cancelling both periods at once leaves little of, though
+    // neither note of the double stop sounds.
+    std::vector<ExpectedNote> notes = {
+        {0, 50, 0, 0.5, 0}, {1, 62, 0.5, 0.5, 1}, {2, 66, 0.5, 0.5, 1}};
+    struct Case {
+        const char* name;
+        int key;
+        int second; // 0: none
+    };
+    const Case cases[] = {{"the octave above the lower note", 74, 0},
+                          {"the octave above the upper note", 78, 0},
+                          {"both notes an octave up", 74, 78},
+                          {"a note between them", 64, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeSound sound;
+        sound.seconds = 2.5;
+        std::vector<PlayedNote> take = played({50, c.key}, {0.3, 1.0});
+        take[1].length = 1.3;
+        if (c.second != 0)
+            take[1].secondHz = keyHz(c.second);
+        NoteFollower follower(notes, sound.rate);
+        EXPECT_EQ(follow(follower, synthesiseTake(take, sound), sound.rate).size(), 1u);
+        EXPECT_EQ(follower.current(), 1);
+    }
+}
+
 TEST(NoteFollower, BlockSizesDoNotChangeWhereItMoves) {
     const std::vector<int> keys = {67, 74, 71};
     TakeSound sound;
@@ -255,6 +283,39 @@ TEST(NoteFollower, JumpingBackToAPassageStartNeedsThatNoteAgain) {
     const std::vector<double> again = follow(follower, rest, sound.rate);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_GT(again[0] + 1.9, 2.9);
+
+    // A jump while the note waited for sounds, not heard yet, to a step of its pitch: that
+    // sound ringing on does not count either.
+    const std::vector<int> scale = {64, 69, 71, 69};
+    std::vector<PlayedNote> held = played({64, 69}, {0.3, 1.0});
+    held[1].length = 2.0;
+    const auto heldTake = synthesiseTake(held, sound);
+    NoteFollower waiting(routine(scale), sound.rate);
+    const std::size_t at = std::size_t(1.01 * sound.rate); // before the follower can hear it
+    std::vector<float> before(heldTake.begin(), heldTake.begin() + long(at));
+    std::vector<float> after(heldTake.begin() + long(at), heldTake.end());
+    EXPECT_EQ(follow(waiting, before, sound.rate).size(), 1u);
+    waiting.jumpTo(3);
+    EXPECT_TRUE(follow(waiting, after, sound.rate).empty());
+    EXPECT_EQ(waiting.current(), 3);
+
+    // A passage of one pitch, the routine's first too: its first stroke after silence counts,
+    // whether the jump comes before anything is heard or after a while of silence.
+    const std::vector<PlayedNote> strokes = played({55, 55}, {0.5, 1.15});
+    const auto strokesTake = synthesiseTake(strokes, sound);
+    for (const std::size_t silent : {std::size_t(0), std::size_t(0.3 * sound.rate)}) {
+        SCOPED_TRACE(silent);
+        NoteFollower passage(routine({55, 55, 55, 55}), sound.rate);
+        follow(passage, std::vector<float>(strokesTake.begin(), strokesTake.begin() + long(silent)),
+               sound.rate);
+        passage.jumpTo(2);
+        const std::vector<double> moves = follow(
+            passage, std::vector<float>(strokesTake.begin() + long(silent), strokesTake.end()),
+            sound.rate);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_LT(moves[0], 0.6); // samples heard count from the start
+        EXPECT_TRUE(passage.done());
+    }
 }
 
 } // namespace
