@@ -22,6 +22,7 @@
 #include "view/score/AssessmentLayer.h"
 
 #include <QDateTime>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,11 @@ constexpr std::chrono::milliseconds kFollowPeriod{20};
 constexpr int kMeasureClicks = 4;
 constexpr double kMeasureRise = 8.0;    // a click is heard where the level jumps this many times
 constexpr double kLongestLatency = 0.5; // seconds
-constexpr int kListedTakes = 5;
+constexpr int kListedTakes = 5;         // the newest takes of the routine, listed
+constexpr double kTakesY = 116;         // the takes list's top in the Listen Back view
+constexpr double kTakesRight = 620;     // the list's right edge (the latency row is beyond)
+constexpr double kTakesGap = 6;         // between the list's last row and the "Wait for me" row
+constexpr double kPageWidth = 80;       // "Newer" and "Older"
 constexpr double kContentWidth = 1160;
 constexpr double kContentHeight = 300;
 constexpr double kReferenceStep = 1;
@@ -137,7 +142,28 @@ PracticePanel::PracticePanel(Services services)
     }
     addLabel(_legend, QStringLiteral("cents above the note, early or late under it"), 16, x, 0,
              0xBBBBBB);
-    _takes = addLabel(_listenBack, QString(), 15, 0, 116, 0xDDDDDD, 620);
+    // The earlier takes: a heading, then as many rows, one line each, as fit above the "Wait
+    // for me" row; "Newer" and "Older" on their right page through the rest.
+    _takes = addLabel(_listenBack, QStringLiteral("Earlier takes:"), 15, 0, kTakesY, 0xDDDDDD);
+    _newerTakes =
+        _listenBack->addChild(new PracticeButton(QStringLiteral("Newer"), kPageWidth, [this] {
+            showTakes(_firstTake - int(_takeRows.size()));
+        }));
+    _olderTakes =
+        _listenBack->addChild(new PracticeButton(QStringLiteral("Older"), kPageWidth, [this] {
+            showTakes(_firstTake + int(_takeRows.size()));
+        }));
+    const double rowsBottom = kWaitY - _listenBack->y() - kTakesGap;
+    const double buttonHeight = _olderTakes->boundingRect().height();
+    _newerTakes->setPos(kTakesRight - kPageWidth, kTakesY - 4);
+    _olderTakes->setPos(kTakesRight - kPageWidth, rowsBottom - buttonHeight);
+    // Rows a line apart, their fields' margins overlapping as a text's lines do.
+    const double margin = _takes->document()->documentMargin();
+    const double pitch = _takes->height() - 2 * margin;
+    const int rows = std::max(1, int((rowsBottom - margin - kTakesY) / pitch) - 1);
+    for (int i = 0; i < rows; ++i)
+        _takeRows.append(
+            addLabel(_listenBack, QString(), 15, 0, kTakesY + (i + 1) * pitch, 0xDDDDDD));
     _latencyLabel = addLabel(_listenBack, QString(), 16, 680, 116);
     auto* later = _listenBack->addChild(new PracticeButton(
         QStringLiteral("+"), 34, [this] { setLatencyMs(_latencyMs + kLatencyStep); }));
@@ -427,16 +453,45 @@ void PracticePanel::keepTake() {
 
 void PracticePanel::listTakes() {
     const QList<TakeStore::Kept> kept = TakeStore(Platform::files()).takesOf(routineId());
-    QStringList lines;
+    _takeLines.clear();
     for (const TakeStore::Kept& k : kept) {
-        if (lines.size() >= kListedTakes)
+        if (_takeLines.size() >= kListedTakes)
             break;
         const QDateTime when = QDateTime::fromString(k.name, QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        lines.append(when.toString(QStringLiteral("d MMM HH:mm")) + QStringLiteral(": ") +
-                     summaryText(k.summary));
+        _takeLines.append(when.toString(QStringLiteral("d MMM HH:mm")) + QStringLiteral(": ") +
+                          summaryText(k.summary));
     }
-    _takes->setText(lines.isEmpty() ? QStringLiteral("No earlier takes of this routine.")
-                                    : QStringLiteral("Earlier takes:\n") + lines.join('\n'));
+    showTakes(0);
+}
+
+void PracticePanel::showTakes(int first) {
+    const int rows = int(_takeRows.size());
+    const int count = int(_takeLines.size());
+    _firstTake = std::clamp(first, 0, std::max(0, count - rows));
+    for (int i = 0; i < rows; ++i)
+        _takeRows[i]->setText(_firstTake + i < count ? _takeLines[_firstTake + i] : QString());
+    const bool paged = count > rows;
+    if (count == 0)
+        _takes->setText(QStringLiteral("No earlier takes of this routine."));
+    else if (!paged)
+        _takes->setText(QStringLiteral("Earlier takes:"));
+    else
+        _takes->setText(QStringLiteral("Earlier takes, %1 to %2 of %3:")
+                            .arg(_firstTake + 1)
+                            .arg(std::min(_firstTake + rows, count))
+                            .arg(count));
+    _newerTakes->setVisible(paged);
+    _olderTakes->setVisible(paged);
+    _newerTakes->setEnabled(_firstTake > 0);
+    _olderTakes->setEnabled(_firstTake + rows < count);
+}
+
+QString PracticePanel::takesText() const {
+    QStringList lines{_takes->text()};
+    for (const Label* row : _takeRows)
+        if (!row->text().isEmpty())
+            lines.append(row->text());
+    return lines.join('\n');
 }
 
 QString PracticePanel::routineId() const {

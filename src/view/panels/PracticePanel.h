@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -83,7 +84,14 @@ public:
     PracticeButton* planTab() const { return _planTab; }
     Label* statusLabel() const { return _status; }
     Label* summaryLabel() const { return _summary; }
+    // The takes list's heading, its rows (one take each, empty when unused) and its page
+    // buttons (shown when the takes are more than the rows).
     Label* takesLabel() const { return _takes; }
+    const QList<Label*>& takeRows() const { return _takeRows; }
+    PracticeButton* newerTakesButton() const { return _newerTakes; }
+    PracticeButton* olderTakesButton() const { return _olderTakes; }
+    // The heading and the takes shown, a line each.
+    QString takesText() const;
     Label* latencyLabel() const { return _latencyLabel; }
     Label* referenceLabel() const { return _referenceLabel; }
     PracticeButton* recordButton() const { return _record; }
@@ -115,6 +123,7 @@ private:
     void assessTake();
     void keepTake();
     void listTakes();
+    void showTakes(int first);
     void followPlayback();
     void stopPlayback();
     void finishMeasuring();
@@ -145,6 +154,11 @@ private:
     Label* _status;
     Label* _summary;
     Label* _takes;
+    QList<Label*> _takeRows;
+    PracticeButton* _newerTakes;
+    PracticeButton* _olderTakes;
+    QStringList _takeLines; // the takes listed, newest first
+    int _firstTake = 0;     // the first shown
     Label* _latencyLabel;
     Label* _referenceLabel;
     Close* _close;

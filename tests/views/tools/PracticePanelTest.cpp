@@ -8,6 +8,7 @@
 #include "ToolsFixture.h"
 #include "platform/testing/FakeMicrophone.h"
 #include "practice/TakeStore.h"
+#include "practice/WaitMode.h"
 #include "routine/NoteSchedule.h"
 #include "ui/Label.h"
 #include "view/panels/PracticeButton.h"
@@ -16,8 +17,10 @@
 #include "view/screen/MainScreen.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QPointer>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -134,7 +137,7 @@ TEST_F(PracticePanelTest, CountsInRecordsAndColoursTheScore) {
     const QList<TakeStore::Kept> kept = TakeStore(Platform::files()).takesOf("v0101");
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].summary.played, 28);
-    EXPECT_TRUE(panel->takesLabel()->text().contains("28 of 29 played"));
+    EXPECT_TRUE(panel->takesText().contains("28 of 29 played"));
 
     // The layer goes at the next PLAY: "Again" records anew.
     QPointer<AssessmentLayer> layer = panel->layer();
@@ -148,8 +151,8 @@ TEST_F(PracticePanelTest, CountsInRecordsAndColoursTheScore) {
     ASSERT_EQ(panel->state(), PracticePanel::State::Assessed);
     EXPECT_EQ(panel->assessment()->summary.played, 29);
     EXPECT_EQ(TakeStore(Platform::files()).takesOf("v0101").size(), 2);
-    EXPECT_TRUE(panel->takesLabel()->text().contains("29 of 29 played"));
-    EXPECT_TRUE(panel->takesLabel()->text().contains("28 of 29 played"));
+    EXPECT_TRUE(panel->takesText().contains("29 of 29 played"));
+    EXPECT_TRUE(panel->takesText().contains("28 of 29 played"));
 
     // The layer goes at the next LESSON too.
     layer = panel->layer();
@@ -205,6 +208,69 @@ TEST_F(PracticePanelTest, RecordTurnsWaitForMeOff) {
     ASSERT_TRUE(assessed);
     EXPECT_EQ(panel->assessment()->summary.played, panel->assessment()->summary.notes);
     EXPECT_EQ(waitForMe, (QList<bool>{true, false}));
+}
+
+// The takes list stays above the "Wait for me" row and left of the latency and reference rows
+// whatever the number of takes, and its pages reach every take listed (the newest five).
+TEST_F(PracticePanelTest, TheTakesListKeepsClearOfTheWaitRowAndPagesThroughTheTakes) {
+    WaitMode wait(*player, &platform.microphone);
+    wait.attach(*stage);
+    listening::Assessment assessment;
+    assessment.summary = {29, 28, 27, 26, 12.0, 35.0};
+    const std::vector<float> samples(4410, 0.0f);
+    const QDateTime first(QDate(2026, 12, 31), QTime(9, 0));
+    int kept = 0;
+    for (const int takes : {0, 1, 2, 3, 4, 5, 8}) {
+        SCOPED_TRACE(takes);
+        TakeStore store(Platform::files());
+        for (; kept < takes; ++kept) {
+            assessment.summary.played = 20 + kept;
+            ASSERT_TRUE(
+                store.keep("v0101", samples, 44100, assessment, first.addSecs(60 * kept)).ok());
+        }
+        panel = new PracticePanel({&synth, player.get(), screen->scoreView(), &wait});
+        stage->addChild(panel.data());
+        const QRectF switchRow = panel->waitSwitch()->sceneBoundingRect();
+        const double rightColumn = std::min(panel->latencyLabel()->sceneBoundingRect().left(),
+                                            panel->referenceLabel()->sceneBoundingRect().left());
+        QStringList seen;
+        for (int page = 0; page < 10; ++page) {
+            // A label's text, within the field's margins.
+            auto textRect = [](const Label* l) {
+                const double m = l->document()->documentMargin();
+                return l->mapRectToScene(l->boundingRect().adjusted(m, m, -m, -m));
+            };
+            std::vector<QRectF> shown;
+            for (const Label* row : panel->takeRows())
+                if (!row->text().isEmpty())
+                    shown.push_back(textRect(row));
+            for (const PracticeButton* b : {panel->newerTakesButton(), panel->olderTakesButton()})
+                if (b->isVisible())
+                    shown.push_back(b->sceneBoundingRect());
+            shown.push_back(textRect(panel->takesLabel()));
+            shown.push_back(panel->legend()->sceneBoundingRect());
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_LE(shown[i].bottom(), switchRow.top()) << i;
+                EXPECT_LT(shown[i].right(), rightColumn) << i;
+                for (std::size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " " << j;
+            }
+            for (const Label* row : panel->takeRows())
+                if (!row->text().isEmpty() && !seen.contains(row->text()))
+                    seen.append(row->text());
+            if (!panel->olderTakesButton()->isVisible() || !panel->olderTakesButton()->isEnabled())
+                break;
+            panel->olderTakesButton()->click();
+        }
+        const int listed = std::min(takes, 5);
+        ASSERT_EQ(seen.size(), listed);
+        for (int i = 0; i < listed; ++i)
+            EXPECT_TRUE(seen[i].contains(QStringLiteral("%1 of 29 played").arg(20 + takes - 1 - i)))
+                << seen[i].toStdString();
+        EXPECT_EQ(panel->takesLabel()->text().startsWith("No earlier"), takes == 0);
+        panel->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PracticePanelTest, StopDuringTheTakeAbandonsIt) {
