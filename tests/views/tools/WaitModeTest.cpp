@@ -18,6 +18,7 @@
 #include "view/controls/ControlBarButton.h"
 #include "view/menus/PopupMenu.h"
 #include "view/menus/PopupMenuRow.h"
+#include "view/panels/MetronomePanel.h"
 #include "view/panels/PracticeButton.h"
 #include "view/panels/PracticeGate.h"
 #include "view/panels/PracticePanel.h"
@@ -196,8 +197,9 @@ TEST_F(WaitModeTest, TheWKeyTurnsItOver) {
 
 // What is heard played in time turns the mode off and plays as it does with the mode off: the
 // timing test ("Perform", then PLAY; W does nothing while it is open) and the gated plan's
-// heard passes (their count-in included).
-TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
+// heard passes (their count-in included). The metronome plays its own clicks, the mode on or
+// off.
+TEST_F(WaitModeTest, WhatMustSoundPlaysAsWithTheModeOff) {
     struct Heard {
         bool on = true;
         bool following = true;
@@ -207,11 +209,13 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
     };
     TimingTestPanel* timing = nullptr;
     std::unique_ptr<PracticeGate> gate;
+    MetronomePanel* metronome = nullptr;
     const struct {
         const char* name;
         std::function<void()> start;
         std::function<void()> end;
         std::chrono::milliseconds heardFor; // past the count-in
+        bool turnsItOff;
     } cases[] = {
         {"timing test",
          [&] {
@@ -232,7 +236,7 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
                  click(timing->closeButton());
              timing = nullptr;
          },
-         3000ms},
+         3000ms, true},
         {"gated plan",
          [&] {
              PracticeState::setPassage(1, 1);
@@ -248,7 +252,22 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
              gate.reset();
              PracticeState::reset();
          },
-         12000ms},
+         12000ms, true},
+        {"metronome",
+         [&] {
+             click(bar().metronomeButton());
+             for (QGraphicsItem* item : stage->root()->children())
+                 if (auto* p = dynamic_cast<MetronomePanel*>(item))
+                     metronome = p;
+             ASSERT_TRUE(metronome);
+         },
+         [&] {
+             if (metronome)
+                 click(metronome->closeButton());
+             metronome = nullptr;
+             EXPECT_FALSE(engine().playing());
+         },
+         3000ms, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,7 +288,9 @@ TEST_F(WaitModeTest, WhatIsHeardInTimeTurnsItOffAndPlaysAsWithoutIt) {
         EXPECT_FALSE(heard[0].on);
         EXPECT_FALSE(heard[0].following);
         EXPECT_TRUE(heard[0].playing);
-        EXPECT_FALSE(heard[0].played.isEmpty());
+        EXPECT_EQ(heard[0].played.isEmpty(), !c.turnsItOff);
+        EXPECT_EQ(heard[1].on, !c.turnsItOff);
+        heard[1].on = heard[0].on;
         EXPECT_EQ(heard[1], heard[0]);
         EXPECT_FALSE(AppSettings::performButton);
     }
