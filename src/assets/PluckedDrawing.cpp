@@ -1553,6 +1553,24 @@ void PluckedDrawing::paintInstrument(QPainter& p, const PluckedShape& s) {
     p.restore();
 }
 
+void PluckedDrawing::paintStanding(QPainter& p, const PluckedShape& shape, const QPointF& centre,
+                                   double angle, const QPointF& plectrumAt) {
+    p.save();
+    p.translate(centre);
+    p.rotate(angle);
+    p.scale(0.82, 0.82);
+    p.translate(0, -(shape.headTop + shape.bodyBottom) / 2);
+    paintInstrument(p, shape);
+    p.restore();
+    if (shape.plectrum) {
+        p.save();
+        p.translate(plectrumAt);
+        p.rotate(24);
+        paintPlectrum(p, 30);
+        p.restore();
+    }
+}
+
 void PluckedDrawing::paintPlectrum(QPainter& p, double size) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 #pragma once
 
 class QPainter;
+class QPointF;
 
 namespace velmora {
 
@@ -18,6 +19,10 @@ public:
     static void paintInstrument(QPainter& painter, const PluckedShape& shape);
     // A tortoiseshell plectrum centred on (0, 0), size units tall, its point downwards.
     static void paintPlectrum(QPainter& painter, double size);
+    // The instrument of a panel: standing with its middle at centre, turned by angle degrees,
+    // drawn at 0.82; its plectrum (where one is played) at plectrumAt, turned 24 degrees.
+    static void paintStanding(QPainter& painter, const PluckedShape& shape, const QPointF& centre,
+                              double angle, const QPointF& plectrumAt);
 };
 
 } // namespace velmora

@@ -67,8 +67,10 @@ void ViolinStartupArt::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
     paintPanel(*painter);
+    // The instrument stands tilted on the left (a plectrum lying beside a plucked body).
     if (_plucked)
-        paintPlucked(*painter, *_plucked);
+        PluckedDrawing::paintStanding(*painter, *_plucked, QPointF(150, 190), -14,
+                                      QPointF(262, 330));
     else
         paintBowed(*painter);
     if (_frame >= 2)
@@ -91,24 +93,6 @@ void ViolinStartupArt::paintBowed(QPainter& p) const {
     p.translate(0, -18);
     ViolinDrawing::paintInstrument(p, _shape);
     p.restore();
-}
-
-void ViolinStartupArt::paintPlucked(QPainter& p, const PluckedShape& shape) const {
-    // The instrument stands tilted on the left, its plectrum lying beside the body.
-    p.save();
-    p.translate(150, 190);
-    p.rotate(-14);
-    p.scale(0.82, 0.82);
-    p.translate(0, -(shape.headTop + shape.bodyBottom) / 2);
-    PluckedDrawing::paintInstrument(p, shape);
-    p.restore();
-    if (shape.plectrum) {
-        p.save();
-        p.translate(262, 330);
-        p.rotate(24);
-        PluckedDrawing::paintPlectrum(p, 30);
-        p.restore();
-    }
 }
 
 void ViolinStartupArt::paintPanel(QPainter& p) const {

@@ -46,7 +46,6 @@ private:
     void paintPanel(QPainter& painter) const;
     void paintTitle(QPainter& painter) const;
     void paintBowed(QPainter& painter) const;
-    void paintPlucked(QPainter& painter, const PluckedShape& shape) const;
 
     QString _title;
     BowedShape _shape;

@@ -80,7 +80,7 @@ void AboutViolin::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     p.drawEllipse(QPointF(150, 200), 170, 170);
 
     if (_plucked)
-        paintPlucked(p, *_plucked);
+        PluckedDrawing::paintStanding(p, *_plucked, QPointF(148, 196), -11, QPointF(252, 338));
     else
         paintBowed(p);
 
@@ -116,23 +116,6 @@ void AboutViolin::paintBowed(QPainter& p) const {
     p.translate(0, -18);
     ViolinDrawing::paintInstrument(p, _shape);
     p.restore();
-}
-
-void AboutViolin::paintPlucked(QPainter& p, const PluckedShape& shape) const {
-    p.save();
-    p.translate(148, 196);
-    p.rotate(-11);
-    p.scale(0.82, 0.82);
-    p.translate(0, -(shape.headTop + shape.bodyBottom) / 2);
-    PluckedDrawing::paintInstrument(p, shape);
-    p.restore();
-    if (shape.plectrum) {
-        p.save();
-        p.translate(252, 338);
-        p.rotate(24);
-        PluckedDrawing::paintPlectrum(p, 30);
-        p.restore();
-    }
 }
 
 } // namespace velmora

@@ -46,7 +46,6 @@ public:
 
 private:
     void paintBowed(QPainter& painter) const;
-    void paintPlucked(QPainter& painter, const PluckedShape& shape) const;
 
     QString _title;
     BowedShape _shape;
