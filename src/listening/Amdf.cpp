@@ -1,5 +1,7 @@
 #include "listening/Amdf.h"
 
+#include "listening/SimdLanes.h"
+
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -25,18 +27,10 @@ template <class Diff> int searchDip(int window, Diff diff) noexcept {
     return 0;
 }
 
-using Lanes = float __attribute__((vector_size(32)));
 using Bits = std::uint32_t __attribute__((vector_size(32)));
-constexpr int kLanes = 8;
 constexpr int kChains = 4; // independent sums, so the adds do not wait on each other
 static_assert(kWindow % (kLanes * kChains) == 0);
 static_assert(kLargestBufLen / 2 % (kLanes * kChains) == 0);
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VELMORA_AMDF_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VELMORA_AMDF_CLONES
-#endif
 
 // |x - y| of eight lanes at a and b, added to sum (a macro: vector arguments of functions
 // would change with the target).
@@ -48,7 +42,7 @@ static_assert(kLargestBufLen / 2 % (kLanes * kChains) == 0);
         (sum) += reinterpret_cast<Lanes>(reinterpret_cast<Bits>(x_ - y_) & magnitude);             \
     } while (false)
 
-VELMORA_AMDF_CLONES float laneSum(const float* a, const float* b, int window) noexcept {
+VELMORA_LANE_CLONES float laneSum(const float* a, const float* b, int window) noexcept {
     const Bits magnitude = Bits{} + 0x7FFFFFFFu;
     Lanes s0{}, s1{}, s2{}, s3{};
     for (int i = 0; i < window; i += kLanes * kChains) {

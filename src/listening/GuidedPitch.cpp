@@ -1,6 +1,7 @@
 #include "listening/GuidedPitch.h"
 
 #include "listening/AssessTunables.h"
+#include "listening/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +11,8 @@ namespace velmora::listening {
 
 namespace {
 
-using Lanes = float __attribute__((vector_size(32)));
-constexpr int kLanes = 8;
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VELMORA_DIP_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VELMORA_DIP_CLONES
-#endif
-
 // sum_{j < n} a_j b_j, eight lanes at a time (two chains, so the adds overlap).
-VELMORA_DIP_CLONES double dot(const float* a, const float* b, int n) noexcept {
+VELMORA_LANE_CLONES double dot(const float* a, const float* b, int n) noexcept {
     Lanes s0{}, s1{};
     int j = 0;
     for (; j + 2 * kLanes <= n; j += 2 * kLanes) {

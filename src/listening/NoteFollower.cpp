@@ -1,6 +1,7 @@
 #include "listening/NoteFollower.h"
 
 #include "listening/FollowTunables.h"
+#include "listening/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,18 +50,9 @@ double lowestOf(const std::vector<std::vector<double>>& steps) {
     return lowest;
 }
 
-using Lanes = float __attribute__((vector_size(32)));
-constexpr int kLanes = 8;
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VELMORA_CHORD_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VELMORA_CHORD_CLONES
-#endif
-
 // The residual of cancelling one period a, over the frame's energy at both ends, eight
 // samples at a time.
-VELMORA_CHORD_CLONES double singleResidual(const float* x, int window, int a) noexcept {
+VELMORA_LANE_CLONES double singleResidual(const float* x, int window, int a) noexcept {
     Lanes residual{}, power{};
     int n = 0;
     for (; n + kLanes <= window; n += kLanes) {
@@ -95,7 +87,7 @@ std::pair<int, double> bestSingleLag(const float* x, int window, int first, int 
 }
 
 // The residual of cancelling two periods a and b at once.
-VELMORA_CHORD_CLONES double pairResidual(const float* x, int window, int a, int b) noexcept {
+VELMORA_LANE_CLONES double pairResidual(const float* x, int window, int a, int b) noexcept {
     Lanes residual{}, power{};
     int n = 0;
     for (; n + kLanes <= window; n += kLanes) {
