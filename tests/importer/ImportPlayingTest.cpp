@@ -1,7 +1,6 @@
 // What the importer makes of music as a violinist plays it: double stops where a hand stops
 // them, chords of three and four notes split, cue notes and later voices, unended ties.
 #include "ImportScores.h"
-#include "routine/RoutineChecker.h"
 
 #include <cmath>
 
@@ -33,14 +32,6 @@ QStringList timeline(const ImportedRoutine& r) {
                    .arg(tied ? "~" : "");
     }
     return out;
-}
-
-void expectChecks(const ImportedRoutine& r) {
-    pugi::xml_document doc;
-    doc.load_string(r.xml.toUtf8().constData());
-    RoutineOptions own;
-    own.fretlimit = QString::number(r.fretlimit);
-    EXPECT_EQ(RoutineChecker::check(doc, own), QStringList());
 }
 
 QString chord(const QString& lead, const QStringList& members) {
@@ -86,7 +77,7 @@ TEST(ImportPlaying, DoubleStopsGoWhereAHandStopsThemOnNeighbouringStrings) {
         EXPECT_EQ(notesOf(r.value()), c.notes);
         EXPECT_EQ(r.value().fretlimit, c.fretlimit);
         EXPECT_EQ(r.value().chords, 1);
-        expectChecks(r.value());
+        expectPlayable(r.value());
     }
     // What no hand reaches, by measure and beat.
     const auto refused = convert(score(
@@ -118,7 +109,7 @@ TEST(ImportPlaying, ChordsOfThreeAndFourNotesAreSplitAsTheViolinPlaysThem) {
     EXPECT_TRUE(r.value().adjusted.contains(
         "2 chords of three or four notes played as the violin plays them (the low notes, then "
         "the high pair)"));
-    expectChecks(r.value());
+    expectPlayable(r.value());
 }
 
 TEST(ImportPlaying, CueNotesKeepTheirTimeAsRestsAndALaterVoiceIsTaken) {
@@ -243,7 +234,7 @@ TEST(ImportPlaying, EveryRhythmLandsOnThePlayersGridWithoutDrift) {
                 }
             }
         }
-        expectChecks(r.value());
+        expectPlayable(r.value());
         EXPECT_EQ(r.value().adjusted.filter("on the player's grid").size(), 1);
     }
     // Each septuplet note one value: no tied pieces.

@@ -3,6 +3,7 @@
 // Small scores written by hand for the importer's tests, and the routine's notes read back.
 #include "QtPrinters.h"
 #include "importer/ScoreImport.h"
+#include "routine/RoutineChecker.h"
 
 #include <QStringList>
 
@@ -81,6 +82,15 @@ inline QStringList notesOf(const ImportedRoutine& r) {
                    .arg(n.node().child("tie") ? QStringLiteral("~") : QString());
     }
     return out;
+}
+
+// The routine passes the checker at its own fret limit.
+inline void expectPlayable(const ImportedRoutine& routine) {
+    pugi::xml_document doc;
+    doc.load_string(routine.xml.toUtf8().constData());
+    RoutineOptions own;
+    own.fretlimit = QString::number(routine.fretlimit);
+    EXPECT_EQ(RoutineChecker::check(doc, own), QStringList());
 }
 
 } // namespace velmora

@@ -148,11 +148,7 @@ TEST(ImportVariants, FrettedInstrumentsTakeChordsUpToTheirStringCount) {
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         const ImportedRoutine& routine = r.value().routines.front();
         EXPECT_EQ(notesOf(routine), c.notes);
-        pugi::xml_document doc;
-        doc.load_string(routine.xml.toUtf8().constData());
-        RoutineOptions own;
-        own.fretlimit = QString::number(routine.fretlimit);
-        EXPECT_EQ(RoutineChecker::check(doc, own), QStringList());
+        expectPlayable(routine);
     }
 }
 

@@ -4,7 +4,6 @@
 // its guitar and bass guitar parts (fixtures/README.md).
 #include "ImportScores.h"
 #include "model/InstrumentVariant.h"
-#include "routine/RoutineChecker.h"
 
 #include <QFile>
 
@@ -47,14 +46,6 @@ QList<int> keysOf(const ImportedRoutine& routine) {
     for (const pugi::xpath_node& k : doc.select_nodes("//part[1]//key"))
         out << k.node().child("fifths").text().as_int();
     return out;
-}
-
-void expectPlayable(const ImportedRoutine& routine) {
-    pugi::xml_document doc;
-    doc.load_string(routine.xml.toUtf8().constData());
-    RoutineOptions own;
-    own.fretlimit = QString::number(routine.fretlimit);
-    EXPECT_EQ(RoutineChecker::check(doc, own), QStringList());
 }
 
 const QStringList kGuitar{"E2/6:0", "A2/5:0", "D3/4:0", "G3/3:0",  "B3/2:0", "E4/1:0",

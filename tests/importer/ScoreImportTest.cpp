@@ -68,11 +68,7 @@ TEST(ScoreImport, TheFretLimitFitsThePieceAndChordsMayNeedMore) {
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         EXPECT_EQ(r.value().fretlimit, c.fretlimit);
         EXPECT_EQ(notesOf(r.value()), c.notes);
-        pugi::xml_document doc;
-        doc.load_string(r.value().xml.toUtf8().constData());
-        RoutineOptions own;
-        own.fretlimit = QString::number(r.value().fretlimit);
-        EXPECT_EQ(RoutineChecker::check(doc, own), QStringList());
+        expectPlayable(r.value());
     }
 }
 
