@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "StageImage.h"
 #include "assets/ArtButton.h"
 #include "assets/ArtText.h"
 #include "assets/StartupArtwork.h"
@@ -14,17 +15,8 @@ namespace velmora::testing {
 namespace {
 
 QImage render(ViolinStartupArt& art) {
-    Stage stage;
-    stage.setSize(int(ViolinStartupArt::kWidth), int(ViolinStartupArt::kHeight));
-    stage.addChild(&art);
-    QImage image(int(ViolinStartupArt::kWidth), int(ViolinStartupArt::kHeight),
-                 QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    stage.scene()->render(&painter, image.rect(), image.rect());
-    painter.end();
-    stage.removeChild(&art);
-    return image;
+    return renderAlone(art, QSize(int(ViolinStartupArt::kWidth), int(ViolinStartupArt::kHeight)),
+                       QImage::Format_ARGB32);
 }
 
 TEST(StartupArtwork, ChoosesTheFirstVariantNameInOrder) {

@@ -1,5 +1,6 @@
 // The start-up and about artwork of every variant: each draws its own instrument, and the bowed
 // ones keep their pictures.
+#include "StageImage.h"
 #include "assets/ArtText.h"
 #include "assets/LogoArt.h"
 #include "assets/StartupArtwork.h"
@@ -25,16 +26,7 @@ namespace {
 constexpr int kPictureWidth = 290;
 
 QImage render(DisplayObject& art, QSize size) {
-    Stage stage;
-    stage.setSize(size.width(), size.height());
-    stage.addChild(&art);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    stage.scene()->render(&painter, image.rect(), image.rect());
-    painter.end();
-    stage.removeChild(&art);
-    return image;
+    return renderAlone(art, size);
 }
 
 // The start-up panel at its first frame (panel and instrument) and the about panel's picture.
