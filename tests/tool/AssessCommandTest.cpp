@@ -2,9 +2,8 @@
 // routine (its due times from render --events, its pitches from inspect), the routine's own
 // rendering, other WAV forms, and every error: one line on stderr, nothing on stdout.
 #include "ProgramRun.h"
-#include "SyntheticTake.h"
+#include "TakeFolder.h"
 #include "routine/NoteNames.h"
-#include "synth/WavWriter.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,7 +23,7 @@ const QString kSample = QStringLiteral(VELMORA_SAMPLE_DATA);
 
 // The scale of the sample pack (lesson 2), played with faults: note 3 is left out, note 5 is
 // 25 cents sharp, note 8 is 70 ms late, note 10 has vibrato.
-class AssessCommandTest : public ::testing::Test {
+class AssessCommandTest : public TakeFolder {
 protected:
     static void SetUpTestSuite() {
         dir = new QTemporaryDir;
@@ -35,12 +34,7 @@ protected:
         const ProgramRun events =
             runProgram(kTool, QStringList{"render"} + routine + QStringList{"--events"});
         ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
-        std::vector<double> due(std::size_t(notes.size()), -1.0);
-        for (const QByteArray& line : events.out.split('\n')) {
-            const QJsonObject e = QJsonDocument::fromJson(line).object();
-            if (e["event"].toString() == "PLAY_NOTE")
-                due[std::size_t(e["note"].toInt())] = e["t"].toDouble();
-        }
+        const std::vector<double> due = playNoteTimes(events.out, std::size_t(notes.size()));
         std::vector<PlayedNote> played;
         for (qsizetype k = 0; k < notes.size(); ++k) {
             const QJsonObject n = notes[k].toObject();
@@ -61,17 +55,8 @@ protected:
             }
             played.push_back(p);
         }
-        const std::vector<float> take = synthesiseTake(played, TakeSound{});
-        synth::WavWriter wav;
-        ASSERT_TRUE(wav.open(path("take.wav").toStdString()));
-        wav.write(take);
-        ASSERT_TRUE(wav.finish());
+        ASSERT_TRUE(writeTake("take.wav", played));
     }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    static QString path(const QString& name) { return dir->path() + QLatin1Char('/') + name; }
 
     static QJsonObject assess(const QStringList& extra, const QString& take) {
         const ProgramRun r =
@@ -81,8 +66,6 @@ protected:
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         return QJsonDocument::fromJson(r.out).object();
     }
-
-    static inline QTemporaryDir* dir = nullptr;
 };
 
 TEST_F(AssessCommandTest, ReportsEveryNoteWithItsFaults) {

@@ -5,9 +5,8 @@
 // one line on stderr, nothing on stdout.
 #include "ProgramRun.h"
 #include "RoutineFixture.h"
-#include "SyntheticTake.h"
+#include "TakeFolder.h"
 #include "routine/NoteNames.h"
-#include "synth/WavWriter.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,7 +37,7 @@ QList<QJsonObject> linesOf(const QByteArray& out) {
 
 // The scale of the sample pack (lesson 2, 33 notes), each take written with the onset of
 // every note played.
-class FollowCommandTest : public ::testing::Test {
+class FollowCommandTest : public TakeFolder {
 protected:
     struct Take {
         const char* name;
@@ -60,12 +59,7 @@ protected:
         const ProgramRun events =
             runProgram(kTool, QStringList{"render"} + routine + QStringList{"--events"});
         ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
-        std::vector<double> due(std::size_t(notes.size()), -1.0);
-        for (const QByteArray& line : events.out.split('\n')) {
-            const QJsonObject e = QJsonDocument::fromJson(line).object();
-            if (e["event"].toString() == "PLAY_NOTE")
-                due[std::size_t(e["note"].toInt())] = e["t"].toDouble();
-        }
+        const std::vector<double> due = playNoteTimes(events.out, std::size_t(notes.size()));
         for (const Take& take : kTakes) {
             std::vector<PlayedNote> played;
             std::vector<double>& onsets = onsetsOf[take.name];
@@ -87,17 +81,9 @@ protected:
                 onsets[std::size_t(k)] = p.start;
                 played.push_back(p);
             }
-            synth::WavWriter wav;
-            ASSERT_TRUE(wav.open(path(take.name).toStdString()));
-            wav.write(synthesiseTake(played, TakeSound{}));
-            ASSERT_TRUE(wav.finish());
+            ASSERT_TRUE(writeTake(take.name, played));
         }
     }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    static QString path(const QString& name) { return dir->path() + QLatin1Char('/') + name; }
 
     static QList<QJsonObject> follow(const QStringList& extra, const QString& take) {
         const ProgramRun r =
@@ -108,7 +94,6 @@ protected:
         return linesOf(r.out);
     }
 
-    static inline QTemporaryDir* dir = nullptr;
     static inline std::map<std::string, std::vector<double>> onsetsOf;
 };
 
@@ -204,7 +189,7 @@ TEST_F(FollowCommandTest, ErrorsGoToStderrAlone) {
 
 // A routine of double stops and single notes at 60 bpm (a second a quarter):
 // D4+A4 (half), E4, F#4 | G4+D5 (half), A4, B4 | A4+E5 (whole); notes 0 to 9 in that order.
-class FollowDoubleStopTest : public ::testing::Test {
+class FollowDoubleStopTest : public TakeFolder {
 protected:
     struct Note {
         int key;
@@ -254,12 +239,7 @@ protected:
 
         const ProgramRun events = runProgram(kTool, {"render", "--data", dir->path(), "--events"});
         ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
-        due.assign(kNotes.size(), -1.0);
-        for (const QByteArray& line : events.out.split('\n')) {
-            const QJsonObject e = QJsonDocument::fromJson(line).object();
-            if (e["event"].toString() == "PLAY_NOTE" && e["note"].toInt() < int(kNotes.size()))
-                due[std::size_t(e["note"].toInt())] = e["t"].toDouble();
-        }
+        due = playNoteTimes(events.out, kNotes.size());
         for (std::size_t k = 0; k < kNotes.size(); ++k)
             ASSERT_GE(due[k], 0.0) << k;
         for (const Take& take : kTakes) {
@@ -285,17 +265,9 @@ protected:
                 }
                 played.push_back(p);
             }
-            synth::WavWriter wav;
-            ASSERT_TRUE(wav.open(path(take.name).toStdString()));
-            wav.write(synthesiseTake(played, TakeSound{}));
-            ASSERT_TRUE(wav.finish());
+            ASSERT_TRUE(writeTake(take.name, played));
         }
     }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    static QString path(const QString& name) { return dir->path() + QLatin1Char('/') + name; }
 
     static QList<QJsonObject> follow(const QString& take) {
         const ProgramRun r = runProgram(kTool, {"follow", "--data", dir->path(), take});
@@ -304,7 +276,6 @@ protected:
         return linesOf(r.out);
     }
 
-    static inline QTemporaryDir* dir = nullptr;
     static inline std::vector<double> due;
 };
 
