@@ -3,6 +3,6 @@
 namespace velmora {
 
 LogoAcousticGuitar::LogoAcousticGuitar()
-    : LogoArt(Emblem::Guitar, QStringLiteral("Acoustic Guitar")) {}
+    : LogoArt(Emblem::Plucked, QStringLiteral("Acoustic Guitar")) {}
 
 } // namespace velmora

@@ -13,9 +13,9 @@ class LogoArt : public DisplayObject {
     Q_OBJECT
 
 public:
-    // The bowed emblems are drawn by ViolinDrawing; the fretted ones (Guitar, RoundBody, Lute)
-    // by PluckedDrawing, each as its instrument's own shape.
-    enum class Emblem { Violin, Cello, Guitar, RoundBody, Lute };
+    // The bowed emblems are drawn by ViolinDrawing; a fretted one by PluckedDrawing, as its
+    // instrument's own shape.
+    enum class Emblem { Violin, Cello, Plucked };
 
     static constexpr double kHeight = 104;
     // At the information bar's scale of 0.4 on the narrowest window (1000 px) the logo then

@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-LogoBanjo::LogoBanjo() : LogoArt(Emblem::RoundBody, QStringLiteral("Banjo")) {}
+LogoBanjo::LogoBanjo() : LogoArt(Emblem::Plucked, QStringLiteral("Banjo")) {}
 
 } // namespace velmora

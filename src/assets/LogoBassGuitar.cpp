@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-LogoBassGuitar::LogoBassGuitar() : LogoArt(Emblem::Guitar, QStringLiteral("Bass Guitar")) {}
+LogoBassGuitar::LogoBassGuitar() : LogoArt(Emblem::Plucked, QStringLiteral("Bass Guitar")) {}
 
 } // namespace velmora

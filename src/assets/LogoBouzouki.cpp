@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-LogoBouzouki::LogoBouzouki() : LogoArt(Emblem::Lute, QStringLiteral("Bouzouki")) {}
+LogoBouzouki::LogoBouzouki() : LogoArt(Emblem::Plucked, QStringLiteral("Bouzouki")) {}
 
 } // namespace velmora

@@ -3,6 +3,6 @@
 namespace velmora {
 
 LogoElectricGuitar::LogoElectricGuitar()
-    : LogoArt(Emblem::Guitar, QStringLiteral("Electric Guitar")) {}
+    : LogoArt(Emblem::Plucked, QStringLiteral("Electric Guitar")) {}
 
 } // namespace velmora

@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-LogoLute::LogoLute() : LogoArt(Emblem::Lute, QStringLiteral("Lute")) {}
+LogoLute::LogoLute() : LogoArt(Emblem::Plucked, QStringLiteral("Lute")) {}
 
 } // namespace velmora

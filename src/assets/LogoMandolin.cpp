@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-LogoMandolin::LogoMandolin() : LogoArt(Emblem::Lute, QStringLiteral("Mandolin")) {}
+LogoMandolin::LogoMandolin() : LogoArt(Emblem::Plucked, QStringLiteral("Mandolin")) {}
 
 } // namespace velmora

@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-LogoUkulele::LogoUkulele() : LogoArt(Emblem::Guitar, QStringLiteral("Ukulele")) {}
+LogoUkulele::LogoUkulele() : LogoArt(Emblem::Plucked, QStringLiteral("Ukulele")) {}
 
 } // namespace velmora
